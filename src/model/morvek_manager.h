@@ -1,0 +1,94 @@
+#pragma once
+// The game model: one instance for the whole run, reached through the global `g`.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/cell_point.h"
+#include "text/pf.h"
+
+struct ScreenSize {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+class MorvekManager {
+public:
+    MorvekManager();
+    ~MorvekManager();
+    MorvekManager(const MorvekManager&) = delete;
+    MorvekManager& operator=(const MorvekManager&) = delete;
+
+    // Mode setup: loads the mode's best score and saved game, or starts level 1.
+    void of_init_model(std::string mode_text);
+    // Starts level index + 1 on a new board; index 0 also resets the score. Always true.
+    bool of_start(int32_t index);
+    void of_cal_total_time();
+    // True exactly when this call raised the best score; points below 1 change nothing.
+    bool of_add_score(int64_t points);
+    bool is_passed() const;
+    bool of_next();
+    // Restores the level's start state from the "begin" slot. Always false.
+    bool of_retry();
+
+    // Board generation.
+    void of_create_screen_symbol_fun2();
+    struct FPoint {
+        float row = 0.0f;
+        float column = 0.0f;
+    };
+    FPoint of_find_space_around(FPoint point) const;
+    std::vector<FPoint> of_create_screen_symbol_fun2_new_pos() const;
+
+    // Path from b back to a, both included; empty when they do not link.
+    std::vector<CellPoint> of_find_path(CellPoint a, CellPoint b) const;
+    // Two equal, linking cells, or empty when no move is left.
+    std::vector<CellPoint> of_find_next() const;
+    std::vector<CellPoint> of_find_next_near(int32_t row, int32_t column, bool& enclosed) const;
+
+    // Storage and sound.
+    void of_save(const std::string& slot);
+    bool of_load(const std::string& slot);
+    void of_save_max();
+    void of_load_max();
+    void of_save_clear(const std::string& slot);
+    void of_init_app_data();
+    void play_sound(const std::string& name);
+    void play_music(const std::string& name);
+
+    // Board area width, bands and design size in design units.
+    static constexpr int32_t kBoardWidth = 452;
+    static constexpr int32_t kTopBand = 120;
+    static constexpr int32_t kBottomBand = 90;
+    static constexpr float kDesignWidth = 480.0f;
+    static constexpr float kDesignHeight = 800.0f;
+    static constexpr int32_t kSymbolImages = 60;
+
+    std::string mode;
+    int64_t game_level = 1;
+    int64_t time_total = 0;
+    int64_t time_left = 0;
+    std::vector<std::string> symbol_images;
+    int64_t row_count = 0;
+    int64_t column_count = 0;
+    int64_t symbol_kind_count = 0;
+    IntMatrix screen_map;
+    IntMatrix screen_symbol;
+    int64_t score_target = 0;
+    int64_t score_max = 0;
+    int64_t score_current = 0;
+    int64_t il_combo = 0;
+    bool is_new_record = false;
+    bool is_sound_on = true;
+    bool is_music_on = true;
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+    float scale_ui = 1.0f;
+    ScreenSize visible_size;
+    int32_t dialog_count = 0;
+    int32_t pause_dialog_count = 0;
+};
+
+// The one model instance, created by static initialisation; never replaced.
+extern MorvekManager* g;
