@@ -34,3 +34,39 @@ function(morvek_add_test)
   target_compile_definitions(${T_NAME} PRIVATE MORVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
 endfunction()
+
+# morvek_add_fuzzer(NAME name SOURCES ... LIBS ... [SMOKE_SECONDS n] [CORPUS dir]):
+# a libFuzzer target, smoke-run by CTest for a few seconds.
+function(morvek_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;SMOKE_SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SMOKE_SECONDS)
+    set(F_SMOKE_SECONDS 5)
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} morvek_flags)
+  set(_args -max_total_time=${F_SMOKE_SECONDS} -rss_limit_mb=2048 -timeout=10)
+  if(F_CORPUS)
+    list(APPEND _args ${F_CORPUS})
+  endif()
+  add_test(NAME ${F_NAME}_smoke COMMAND ${F_NAME} ${_args})
+  set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz)
+endfunction()
+
+# morvek_add_benchmark(NAME name SOURCES ... LIBS ...): a Google Benchmark executable.
+function(morvek_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark morvek_flags)
+endfunction()
+
+# Each area adds its own tests, benchmarks or fuzzers in a <area>.cmake file of the folder,
+# so that the areas land independently.
+macro(morvek_include_area_files)
+  file(GLOB _area_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT _area_files)
+  foreach(_f IN LISTS _area_files)
+    include(${_f})
+  endforeach()
+endmacro()
