@@ -1,0 +1,22 @@
+#include "engine/effects_io.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace engine {
+
+bool effects_read_file(const std::string& path, std::size_t max_bytes, std::string& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::size_t>(size) > max_bytes) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
+
+void effects_log_warning(std::string_view tag, const std::string& message) {
+    std::fprintf(stderr, "W/%.*s: %s\n", static_cast<int>(tag.size()), tag.data(), message.c_str());
+}
+
+}  // namespace engine
