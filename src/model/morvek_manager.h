@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/cell_point.h"
+#include "model/fpoint.h"
 #include "text/pf.h"
 
 struct ScreenSize {
@@ -34,11 +35,10 @@ public:
 
     // Board generation.
     void of_create_screen_symbol_fun2();
-    struct FPoint {
-        float row = 0.0f;
-        float column = 0.0f;
-    };
+    using FPoint = ::FPoint;
+    // First empty playable neighbour: up a row, down a row, right, left; (0, 0) when none.
     FPoint of_find_space_around(FPoint point) const;
+    // The next pair to fill (2 points), or the 0 or 1 frontier cells left. Changes nothing.
     std::vector<FPoint> of_create_screen_symbol_fun2_new_pos() const;
 
     // Path from b back to a, both included; empty when they do not link.
@@ -64,6 +64,10 @@ public:
     static constexpr float kDesignWidth = 480.0f;
     static constexpr float kDesignHeight = 800.0f;
     static constexpr int32_t kSymbolImages = 60;
+    // Largest board any screen gives; a board outside this is never made, and a saved game
+    // claiming one is damaged.
+    static constexpr int64_t kMaxRows = 64;
+    static constexpr int64_t kMaxColumns = 32;
 
     std::string mode;
     int64_t game_level = 1;

@@ -1,0 +1,119 @@
+#include "model/morvek_manager.h"
+
+#include <algorithm>
+
+namespace {
+
+// Constant initialisation of the pointer: `g` is valid before any dynamic initialiser runs.
+MorvekManager instance;
+
+bool is_mode(const std::string& mode, char which) {
+    return mode.size() == 1 && mode[0] == which;
+}
+
+// Rows that fit between the bands, in float steps as on the device. A window too small for
+// one row (or metrics not set yet) still gets one row; a huge one stops at kMaxRows.
+int64_t rows_for_screen(float visible_height, float scale_ui, int32_t cell_size) {
+    volatile float h = visible_height / scale_ui;
+    h = h - static_cast<float>(MorvekManager::kTopBand);
+    h = h - static_cast<float>(MorvekManager::kBottomBand);
+    h = h / static_cast<float>(cell_size);
+    const float rows = h;
+    if (!(rows >= 1.0f)) return 1;
+    if (rows >= static_cast<float>(MorvekManager::kMaxRows)) return MorvekManager::kMaxRows;
+    return static_cast<int64_t>(rows);
+}
+
+}  // namespace
+
+MorvekManager* g = &instance;
+
+MorvekManager::MorvekManager() = default;
+
+MorvekManager::~MorvekManager() = default;
+
+void MorvekManager::of_init_model(std::string mode_text) {
+    mode = std::move(mode_text);
+    column_count = 6;
+    symbol_kind_count = 20;
+    if (is_mode(mode, '2')) {
+        column_count = 8;
+        symbol_kind_count = 30;
+    } else if (is_mode(mode, '3')) {
+        column_count = 10;
+        symbol_kind_count = 60;
+    }
+    const int32_t cell_size = kBoardWidth / static_cast<int32_t>(column_count);
+    row_count = rows_for_screen(visible_size.height, scale_ui, cell_size);
+    score_max = 0;
+    score_current = 0;
+    score_target = 0;
+    symbol_images.clear();
+    for (int32_t i = 0; i < kSymbolImages; ++i) {
+        symbol_images.push_back("f" + PF::tostring(i) + ".png");
+    }
+    of_load_max();
+    if (!of_load("continue")) of_start(0);
+    is_new_record = false;
+}
+
+bool MorvekManager::of_start(int32_t index) {
+    if (index == 0) score_current = 0;
+    game_level = static_cast<int64_t>(index) + 1;
+    il_combo = 0;
+    screen_map =
+        PF::create_matrix(static_cast<uint64_t>(row_count), static_cast<uint64_t>(column_count), 1);
+    screen_symbol = PF::create_matrix(static_cast<uint64_t>(row_count),
+                                      static_cast<uint64_t>(column_count), -1);
+    of_create_screen_symbol_fun2();
+    of_cal_total_time();
+    of_save("continue");
+    of_save("begin");
+    return true;
+}
+
+void MorvekManager::of_cal_total_time() {
+    int64_t cells = 0;
+    for (const auto& row : screen_map) {
+        for (int32_t value : row) cells += value == 1 ? 1 : 0;
+    }
+    // Every step is stored in a 32-bit float so that no compiler keeps extra precision or
+    // fuses the multiply and add: the truncated result depends on the last bit.
+    volatile float s = static_cast<float>(game_level) * -0.1f;
+    s = s + 3.5f;
+    if (static_cast<double>(s) < 0.6) s = 0.6f;
+    if (is_mode(mode, '2') && s < 1.0f) s = 1.0f;
+    if (is_mode(mode, '3') && s < 1.2f) s = 1.2f;
+    volatile float total = s * static_cast<float>(cells);
+    time_total = static_cast<int64_t>(total);
+    time_left = time_total;
+}
+
+bool MorvekManager::of_add_score(int64_t points) {
+    if (points < 1) return false;
+    score_current += points;
+    if (score_current <= score_max) return false;
+    score_max = score_current;
+    return true;
+}
+
+bool MorvekManager::is_passed() const {
+    const size_t rows = std::min(screen_map.size(), screen_symbol.size());
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t cols = std::min(screen_map[r].size(), screen_symbol[r].size());
+        for (size_t c = 0; c < cols; ++c) {
+            if (screen_map[r][c] == 1 && screen_symbol[r][c] >= 0) return false;
+        }
+    }
+    return true;
+}
+
+bool MorvekManager::of_next() {
+    of_start(static_cast<int32_t>(game_level));
+    return true;
+}
+
+bool MorvekManager::of_retry() {
+    of_load("begin");
+    return false;
+}
