@@ -1,7 +1,8 @@
 #include "engine/effects_io.h"
 
-#include <cstdio>
 #include <fstream>
+
+#include "engine/log.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ bool effects_read_file(const std::string& path, std::size_t max_bytes, std::stri
 }
 
 void effects_log_warning(std::string_view tag, const std::string& message) {
-    std::fprintf(stderr, "W/%.*s: %s\n", static_cast<int>(tag.size()), tag.data(), message.c_str());
+    log_warning(tag, message);
 }
 
 }  // namespace engine
