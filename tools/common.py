@@ -84,3 +84,9 @@ def outlined_text(text, size, fill, outline, stroke, pad=None):
     d = ImageDraw.Draw(im)
     d.text((pad - box[0], pad - box[1]), text, font=f, fill=fill, stroke_width=stroke, stroke_fill=outline)
     return shadow(im, radius=2, offset=(0, 3), alpha=120)
+
+
+def mix(base, top, a):
+    """The opaque colour of `top` laid at opacity a (0..1) over `base` (PIL replaces, not blends,
+    when drawing on RGBA pictures)."""
+    return tuple(round(b + (t - b) * a) for b, t in zip(base[:3], top[:3])) + (255,)
