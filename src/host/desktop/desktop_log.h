@@ -1,0 +1,11 @@
+#pragma once
+// The desktop host's default debug log: the platform log when the engine is built in.
+
+#include <functional>
+#include <string_view>
+
+namespace host {
+
+std::function<void(std::string_view)> desktop_debug_log();
+
+}  // namespace host
