@@ -1,0 +1,134 @@
+"""Round labels (tex/effect_tex), particle pictures (tex/particle_tex and the emitters' own
+pictures), and the link effect's sparkle."""
+import math
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter
+
+import atlas
+import common
+
+
+def gradient_text(text, size, top, bottom, outline, stroke):
+    f = common.font(size)
+    pad = stroke + 8
+    probe = ImageDraw.Draw(Image.new("L", (1, 1)))
+    box = probe.textbbox((0, 0), text, font=f, stroke_width=stroke)
+    w, h = box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad
+    org = (pad - box[0], pad - box[1])
+    outer = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(outer).text(org, text, font=f, fill=255, stroke_width=stroke, stroke_fill=255)
+    inner = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(inner).text(org, text, font=f, fill=255)
+    t = np.linspace(0, 1, h)[:, None, None]
+    grad = (np.array(top) * (1 - t) + np.array(bottom) * t) * np.ones((h, w, 1))
+    im = Image.new("RGBA", (w, h), outline + (0,))
+    im.putalpha(outer)
+    fill = Image.fromarray(grad.astype(np.uint8), "RGB").convert("RGBA")
+    fill.putalpha(inner)
+    im.alpha_composite(fill)
+    # a glossy line across the upper half of the letters
+    gloss = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+    gm = inner.point(lambda v: v * 90 // 255)
+    cut = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(cut).rectangle((0, 0, w, int(pad + (box[3] - box[1]) * 0.42)), fill=255)
+    gloss.putalpha(Image.fromarray(np.minimum(np.array(gm), np.array(cut)).astype(np.uint8)))
+    im.alpha_composite(gloss)
+    return common.shadow(im, radius=3, offset=(0, 4), alpha=130)
+
+
+def badge(text, size, colour, dark, width=None):
+    t = gradient_text(text, size, (255, 255, 255), (255, 246, 220), dark, 5)
+    w = width or t.width + 40
+    h = t.height + 16
+
+    def draw(big, d, k):
+        d.rounded_rectangle((0, 6 * k, w * k - 1, h * k - 1), h * k // 2, fill=(60, 30, 10, 90))
+        d.rounded_rectangle((0, 0, w * k - 1, h * k - 1 - 6 * k), h * k // 2, fill=dark + (255,))
+        d.rounded_rectangle((4 * k, 4 * k, w * k - 1 - 4 * k, h * k - 1 - 10 * k), h * k // 2 - 4 * k, fill=colour + (255,))
+    im = common.supersample(w, h, draw)
+    im.alpha_composite(t, ((w - t.width) // 2, (h - 6 - t.height) // 2 + 2))
+    return im
+
+
+def glow_dot(size, core=0.25, power=2.0):
+    c = (np.arange(size) + 0.5 - size / 2) / (size / 2)
+    r = np.hypot(*np.meshgrid(c, c))
+    a = np.clip(1 - r, 0, 1) ** power
+    a = np.maximum(a, (r < core) * 1.0)
+    out = np.dstack([np.full((size, size), 255.0)] * 3 + [a * 255]).astype(np.uint8)
+    return Image.fromarray(out, "RGBA")
+
+
+def star(size, points=4, sharp=0.18):
+    def draw(big, d, k):
+        s = size * k
+        pts = []
+        for i in range(points * 2):
+            r = s / 2 if i % 2 == 0 else s / 2 * sharp
+            a = math.pi * i / points - math.pi / 2
+            pts.append((s / 2 + r * math.cos(a), s / 2 + r * math.sin(a)))
+        d.polygon(pts, fill=(255, 255, 255, 255))
+    im = common.supersample(size, size, draw)
+    glow = glow_dot(size, core=0.0, power=3.0)
+    glow.alpha_composite(im)
+    return glow
+
+
+def word(text, size, top, bottom, outline):
+    return gradient_text(text, size, top, bottom, outline, 7)
+
+
+def main():
+    yellow, orange = (255, 236, 110), (255, 150, 30)
+    pink, berry = (255, 190, 210), (230, 50, 100)
+    mint, green = (210, 255, 170), (80, 180, 60)
+    sky, blue = (200, 240, 255), (40, 150, 230)
+    brown = (110, 50, 15)
+    labels = [
+        ("label_succ.png", word("Cleared!", 68, yellow, orange, brown)),
+        ("label_fail_noway.png", word("No moves!", 64, pink, berry, (100, 20, 40))),
+        ("label_fail_noway_why.png", badge("No pair can be linked", 26, (250, 120, 140), (150, 30, 60))),
+        ("label_combo_1.png", word("Great!", 46, mint, green, (30, 80, 20))),
+        ("label_combo_2.png", word("Super!", 46, sky, blue, (20, 60, 120))),
+        ("label_combo_3.png", word("Amazing!", 46, yellow, orange, brown)),
+        ("label_combo_4.png", word("Unstoppable!", 44, pink, berry, (100, 20, 40))),
+        ("label_new_record.png", badge("New best!", 26, (255, 200, 40), (170, 90, 10))),
+        ("word_ready.png", word("Ready", 72, sky, blue, (20, 60, 120))),
+        ("word_go.png", word("Go!", 96, yellow, orange, brown)),
+        ("word_combo.png", word("combo", 34, yellow, orange, brown)),
+        ("label_award.png", badge("+30 s", 34, (120, 210, 80), (40, 120, 30))),
+        ("label_good_luck.png", badge("Good luck!", 30, (96, 196, 240), (30, 110, 170))),
+        ("burst_rays.png", rays(256)),
+    ]
+    atlas.build(common.res("tex"), "effect_tex", labels)
+
+    parts = [
+        ("particle_yuanhua.png", glow_dot(32, core=0.15, power=1.6)),
+        ("particle_star.png", star(48)),
+        ("particle_dot.png", glow_dot(16, core=0.3, power=1.2)),
+    ]
+    atlas.build(common.res("tex"), "particle_tex", parts, quantize=False)
+    # the emitter lists name their own pictures, so each list also shows alone in the viewer
+    parts[0][1].save(common.res("particle", "particle_yuanhua.png"), optimize=True)
+    star(48).save(common.res("llk_par", "particle_path_star.png"), optimize=True)
+
+
+def rays(size):
+    def draw(big, d, k):
+        s = size * k
+        c = s / 2
+        for i in range(12):
+            a0 = math.radians(i * 30 - 7)
+            a1 = math.radians(i * 30 + 7)
+            d.polygon([(c, c), (c + c * math.cos(a0), c + c * math.sin(a0)), (c + c * math.cos(a1), c + c * math.sin(a1))],
+                      fill=(255, 240, 150, 255))
+    im = common.supersample(size, size, draw)
+    fade = glow_dot(size, core=0.0, power=1.0).split()[3]
+    a = Image.fromarray((np.array(im.split()[3], float) * np.array(fade, float) / 255).astype(np.uint8))
+    im.putalpha(a)
+    return im
+
+
+if __name__ == "__main__":
+    main()
