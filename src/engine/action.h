@@ -1,0 +1,78 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+
+namespace engine {
+
+class Node;
+class Action;
+using ActionPtr = std::shared_ptr<Action>;
+
+// Times within this of a duration count as reached, so that 30 frames of 1/60 s complete
+// a 0.5 s interval although the sum in floating point may fall a hair short.
+inline constexpr double time_epsilon = 1e-6;
+inline constexpr double forever = std::numeric_limits<double>::infinity();
+
+// Something that changes a node over time. Runs on one node at a time (clone() gives a
+// fresh copy). Time is always handed in: nothing here reads a clock.
+class Action {
+public:
+    virtual ~Action() = default;
+
+    // Binds to the node and resets progress; called again when a repeat restarts it.
+    virtual void start(Node* target);
+    // Advances by dt seconds. Once done, returns the part of dt it did not use (the time
+    // handed over to what comes next); returns 0 while still running.
+    virtual double step(double dt) = 0;
+    // Ends early (stop_all_actions, removal): no further steps.
+    virtual void stop();
+    // Seconds from start to done: 0 for instant actions, `forever` for endless ones.
+    virtual double duration() const = 0;
+    virtual ActionPtr clone() const { return nullptr; }
+
+    bool is_done() const { return done_; }
+    bool is_stopped() const { return stopped_; }
+    Node* target() const { return target_; }
+    int tag() const { return tag_; }
+    void set_tag(int tag) { tag_ = tag; }
+
+protected:
+    void finish() { done_ = true; }
+
+private:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+    bool done_ = false;
+    bool stopped_ = false;
+};
+
+// Runs once, on the step after it was started, and hands the whole step on.
+class InstantAction : public Action {
+public:
+    double step(double dt) override;
+    double duration() const override { return 0; }
+
+protected:
+    virtual void execute() = 0;
+};
+
+// Lasts duration seconds; update(t) gets the fraction 0..1, exactly 1 at the end.
+class IntervalAction : public Action {
+public:
+    explicit IntervalAction(double duration);
+
+    void start(Node* target) override;
+    double step(double dt) override;
+    double duration() const override { return duration_; }
+    double elapsed() const { return elapsed_; }
+
+protected:
+    virtual void update(double t) = 0;
+
+private:
+    double duration_;
+    double elapsed_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/application.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+Application*& current() {
+    static Application* app = nullptr;
+    return app;
+}
+
+}  // namespace
+
+Application::Application() {
+    current() = this;
+}
+
+Application::~Application() {
+    if (current() == this) current() = nullptr;
+}
+
+Application* Application::instance() {
+    return current();
+}
+
+void Application::set_animation_interval(double seconds) {
+    Director::instance().set_frame_interval(seconds);
+}
+
+int Application::run(Backend& backend) {
+    Director& director = Director::instance();
+    director.set_backend(&backend);
+    init_view_attributes();
+    if (!did_finish_launching()) {
+        log_error("engine", "launch failed");
+        director.shutdown();
+        return 1;
+    }
+    std::vector<InputEvent> events;
+    double last = backend.clock_seconds();
+    while (!director.quit_requested()) {
+        events.clear();
+        backend.poll_events(events);
+        for (const InputEvent& e : events) director.dispatch(e);
+        const double now = backend.clock_seconds();
+        // A long stall (debugger, suspended laptop) must not fast-forward the game.
+        const double dt = std::clamp(now - last, 0.0, 0.25);
+        last = now;
+        director.step(dt);
+        backend.wait_for_next_frame(director.frame_interval());
+    }
+    director.shutdown();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/audio_engine.h"
+
+#include "engine/director.h"
+
+namespace engine {
+
+AudioEngine& AudioEngine::instance() {
+    if (Backend* backend = Director::instance().backend()) return backend->audio();
+    static SilentAudioEngine silent;
+    return silent;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Resource names and the writable directory.
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // Directory that resource names are resolved against ("" = current directory).
+    void set_resource_root(std::string directory);
+    const std::string& resource_root() const { return resource_root_; }
+
+    // Absolute paths stay as they are; other names are joined to the resource root.
+    std::string full_path(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+    // The whole file; empty with one log line when missing, unreadable or above max_bytes.
+    std::vector<std::uint8_t> read_bytes(std::string_view name,
+                                         std::size_t max_bytes = 64u << 20) const;
+    std::string read_text(std::string_view name, std::size_t max_bytes = 64u << 20) const;
+
+    // Where the game may write; always ends with a separator. An explicit setting
+    // (command-line option, test) wins over the backend's directory.
+    std::string writable_path() const;
+    void set_writable_path(std::string directory);
+
+private:
+    std::string resource_root_;
+    std::string writable_path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/headless/recording_audio.h"
+
+namespace engine::headless {
+
+struct HeadlessOptions {
+    Size view_size{480, 800};
+    // Resource root for FileUtils; empty keeps the current one.
+    std::string resource_root;
+    // Writable directory; empty makes a fresh temporary one, removed again at the end.
+    std::string writable_directory;
+};
+
+// Deterministic backend: the clock moves only when told, input is scripted, audio is
+// recorded, draws are counted. Pictures are decoded (SDL2_image, no display) to learn
+// their real sizes. Constructing installs it in the director; destroying shuts the
+// engine down (every scene, node, texture and frame freed) and detaches it.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options = {});
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // --- time ---
+    // One frame of the director's frame interval (1/60 s unless set otherwise).
+    void step_frame();
+    void step_frames(int count);
+    // One frame of exactly dt seconds.
+    void step(double dt);
+    // Whole frames while at least one fits, then one frame with the remainder.
+    void run_for(double seconds);
+
+    // --- scripted input (engine points, origin lower left) ---
+    void touch_down(Vec2 point, int id = 0);
+    void touch_move(Vec2 point, int id = 0);
+    void touch_up(Vec2 point, int id = 0);
+    void touch_cancel(Vec2 point, int id = 0);
+    // Down and up at the same point, without a frame between.
+    void tap(Vec2 point);
+    void press_key(int key);
+    void release_key(int key);
+    // Press and release.
+    void key(int key);
+    void go_background();
+    void go_foreground();
+
+    // --- inspection ---
+    RecordingAudio& recorded_audio() { return audio_; }
+    const std::vector<AudioCall>& audio_calls() const { return audio_.calls(); }
+    std::uint64_t submitted_frames() const { return submitted_; }
+    std::size_t last_command_count() const { return last_commands_; }
+    std::size_t last_primitive_count() const { return last_primitives_; }
+    const DrawList& last_draw_list() const;
+    std::size_t live_texture_count() const { return textures_.size(); }
+    std::string writable_dir() const { return writable_; }
+    void set_view_size(Size size) { view_size_ = size; }
+    TextureFilter texture_filter(TextureHandle texture) const;
+
+    // --- Backend ---
+    bool create_view(const ViewAttributes& attributes) override;
+    bool has_view() const override { return has_view_; }
+    Size view_size() const override { return view_size_; }
+    TextureInfo load_texture(const std::string& path) override;
+    TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
+    void free_texture(TextureHandle texture) override;
+    void set_texture_filter(TextureHandle texture, TextureFilter filter) override;
+    void submit(const DrawList& list) override;
+    void present() override {}
+    double clock_seconds() override;
+    void wait_for_next_frame(double) override {}
+    void poll_events(std::vector<InputEvent>&) override {}
+    AudioEngine& audio() override { return audio_; }
+    std::string writable_directory() override { return writable_; }
+    bool screenshot(const std::string& png_path) override;
+
+    const ViewAttributes& view_attributes() const { return attributes_; }
+
+private:
+    struct TextureRecord {
+        int width;
+        int height;
+        TextureFilter filter;
+    };
+
+    void send(InputEvent::Type type, Vec2 point, int id, int key);
+
+    Size view_size_;
+    bool has_view_ = false;
+    ViewAttributes attributes_;
+    RecordingAudio audio_;
+    std::string writable_;
+    bool own_writable_ = false;
+    std::unordered_map<TextureHandle, TextureRecord> textures_;
+    TextureHandle next_texture_ = 1;
+    std::uint64_t submitted_ = 0;
+    std::size_t last_commands_ = 0;
+    std::size_t last_primitives_ = 0;
+};
+
+}  // namespace engine::headless
