@@ -2,12 +2,14 @@
 
 #include <fstream>
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 
 namespace engine {
 
 bool effects_read_file(const std::string& path, std::size_t max_bytes, std::string& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // Read here rather than through FileUtils::read_text, so a reader logs one line, not two.
+    std::ifstream in(FileUtils::instance().full_path(path), std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
     if (size < 0 || static_cast<std::size_t>(size) > max_bytes) return false;
