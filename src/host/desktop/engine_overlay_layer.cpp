@@ -1,0 +1,106 @@
+#include "host/desktop/engine_overlay_layer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/director.h"
+#include "engine/event_listener.h"
+#include "host/desktop/dot_font.h"
+
+namespace host {
+namespace {
+
+constexpr engine::Color4 kBackdrop{0, 0, 0, 170};
+constexpr engine::Color4 kPanel{40, 44, 60, 235};
+constexpr engine::Color4 kInk{255, 236, 170, 255};
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+EngineOverlayLayer::EngineOverlayLayer(std::string text, std::function<void()> closed)
+    : lines_(split_lines(text)), closed_(std::move(closed)) {
+    set_name("host_overlay");
+}
+
+EngineOverlayLayer::~EngineOverlayLayer() {
+    close_once();
+}
+
+void EngineOverlayLayer::on_enter() {
+    engine::Layer::on_enter();
+    auto touch = engine::TouchListener::create();
+    touch->set_swallow_touches(true);
+    touch->on_began = [](const engine::Touch&) { return true; };
+    touch->on_ended = [this](const engine::Touch&) { remove_from_parent(); };
+    engine::Director::instance().event_dispatcher().add_listener(touch, this);
+}
+
+void EngineOverlayLayer::on_exit() {
+    engine::Layer::on_exit();
+    close_once();
+}
+
+void EngineOverlayLayer::close_once() {
+    if (!closed_) return;
+    auto closed = std::move(closed_);
+    closed_ = nullptr;
+    closed();
+}
+
+void EngineOverlayLayer::draw(const engine::DrawContext& context) {
+    const engine::Size size = content_size();
+    add_rect(context, {{0, 0}, size}, kBackdrop);
+    const float panel_w = size.width * 0.8f;
+    const float panel_h = std::min(size.height * 0.5f, panel_w);
+    const engine::Rect panel{{(size.width - panel_w) / 2, (size.height - panel_h) / 2},
+                             {panel_w, panel_h}};
+    add_rect(context, panel, kPanel);
+    draw_text(context, panel);
+}
+
+void EngineOverlayLayer::draw_text(const engine::DrawContext& context, engine::Rect panel) const {
+    int widest = 1;
+    for (const std::string& l : lines_) widest = std::max(widest, DotFont::width(l));
+    const int text_rows = static_cast<int>(lines_.size()) * DotFont::kLineAdvance;
+    // Dots as large as fit the panel with a margin, at most 8 points.
+    const float dot = std::min({8.0f, panel.size.width * 0.9f / static_cast<float>(widest),
+                                panel.size.height * 0.8f / static_cast<float>(text_rows)});
+    float top = panel.max_y() - (panel.size.height - dot * static_cast<float>(text_rows)) / 2;
+    for (const std::string& line : lines_) {
+        const float left =
+            panel.min_x() + (panel.size.width - dot * static_cast<float>(DotFont::width(line))) / 2;
+        DotFont::for_each_dot(line, [&](int column, int row) {
+            const engine::Vec2 origin{left + dot * static_cast<float>(column),
+                                      top - dot * static_cast<float>(row + 1)};
+            add_rect(context, {origin, {dot, dot}}, kInk);
+        });
+        top -= dot * static_cast<float>(DotFont::kLineAdvance);
+    }
+}
+
+void EngineOverlayLayer::add_rect(const engine::DrawContext& context, engine::Rect rect,
+                                  engine::Color4 color) const {
+    color.a = static_cast<std::uint8_t>(color.a * context.opacity / 255);
+    const engine::Vec2 corners[4] = {{rect.min_x(), rect.min_y()},
+                                     {rect.max_x(), rect.min_y()},
+                                     {rect.max_x(), rect.max_y()},
+                                     {rect.min_x(), rect.max_y()}};
+    engine::Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vec2 p = context.to_window.apply(corners[i]);
+        v[i] = {p.x, p.y, color, 0, 0};
+    }
+    context.list.add_quad(0, engine::BlendMode::normal, v);
+}
+
+}  // namespace host

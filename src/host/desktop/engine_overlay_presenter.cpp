@@ -1,0 +1,24 @@
+#include "host/desktop/engine_overlay_presenter.h"
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "host/desktop/engine_overlay_layer.h"
+
+namespace host {
+
+void EngineOverlayPresenter::show(const Overlay& overlay, std::function<void()> closed) {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = director.running_scene();
+    if (!scene) {
+        if (closed) closed();
+        return;
+    }
+    auto* layer = engine::make_node<EngineOverlayLayer>(overlay.text, std::move(closed));
+    layer->set_content_size(director.visible_size());
+    scene->add_child(layer, kOverlayZOrder);
+    layer->run_action(engine::Sequence::create(
+        {engine::Delay::create(overlay.seconds), engine::RemoveSelf::create()}));
+}
+
+}  // namespace host

@@ -1,0 +1,79 @@
+#include "host/desktop/engine_overlay_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "engine/event_listener.h"
+#include "engine/headless/headless_backend.h"
+#include "engine/scene.h"
+#include "host/desktop/desktop_host.h"
+
+namespace {
+
+using engine::Director;
+
+class EngineOverlayTest : public ::testing::Test {
+protected:
+    EngineOverlayTest() {
+        scene = engine::Scene::create();
+        Director::instance().run_with_scene(scene);
+        backend.step_frame();
+        // A game listener under the overlay: it must not see touches while the overlay shows.
+        auto under = engine::TouchListener::create();
+        under->on_began = [this](const engine::Touch&) {
+            ++touches_below;
+            return true;
+        };
+        Director::instance().event_dispatcher().add_listener(under, scene);
+        desktop.set_presenter(&presenter);
+        desktop.set_demo_ads(true);
+    }
+
+    engine::Node* overlay() const { return scene->child_by_name("host_overlay"); }
+
+    engine::headless::HeadlessBackend backend;
+    engine::Scene* scene = nullptr;
+    host::EngineOverlayPresenter presenter;
+    host::DesktopHost desktop;
+    int touches_below = 0;
+};
+
+TEST_F(EngineOverlayTest, AdPlaceholderCoversTheSceneForItsSecondsOnTheEngineClock) {
+    desktop.call_void("of_show_full_ad_0");
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->local_z_order(), host::EngineOverlayPresenter::kOverlayZOrder);
+    backend.step_frame();
+    EXPECT_GT(Director::instance().draw_list().primitive_count(), 2u);  // backdrop, panel, text
+
+    backend.run_for(host::DesktopHost::kAdSeconds - 0.1);
+    EXPECT_NE(overlay(), nullptr);
+    EXPECT_TRUE(desktop.overlay_open());
+    backend.run_for(0.2);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(desktop.overlay_open());
+}
+
+TEST_F(EngineOverlayTest, TouchClosesTheOverlayAndNeverReachesTheGame) {
+    desktop.call_void("of_vedio_play");
+    backend.step_frame();
+    backend.tap({240, 400});
+    backend.step_frame();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(desktop.overlay_open());
+    EXPECT_EQ(touches_below, 0);
+
+    backend.tap({240, 400});
+    EXPECT_EQ(touches_below, 1);
+}
+
+TEST_F(EngineOverlayTest, LeavingTheSceneClosesTheOverlay) {
+    desktop.call_void("of_goole_show");
+    backend.step_frame();
+    Director::instance().replace_scene(engine::Scene::create());
+    backend.step_frame();
+    EXPECT_FALSE(desktop.overlay_open());
+    desktop.call_void("of_show_full_ad_1");  // a new one may show on the new scene
+    EXPECT_TRUE(desktop.overlay_open());
+}
+
+}  // namespace
