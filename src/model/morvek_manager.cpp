@@ -34,17 +34,10 @@ MorvekManager::~MorvekManager() = default;
 
 void MorvekManager::of_init_model(std::string mode_text) {
     mode = std::move(mode_text);
-    column_count = 6;
+    set_board_size_for_mode();
     symbol_kind_count = 20;
-    if (is_mode(mode, '2')) {
-        column_count = 8;
-        symbol_kind_count = 30;
-    } else if (is_mode(mode, '3')) {
-        column_count = 10;
-        symbol_kind_count = 60;
-    }
-    const int32_t cell_size = kBoardWidth / static_cast<int32_t>(column_count);
-    row_count = rows_for_screen(visible_size.height, scale_ui, cell_size);
+    if (is_mode(mode, '2')) symbol_kind_count = 30;
+    if (is_mode(mode, '3')) symbol_kind_count = 60;
     score_max = 0;
     score_current = 0;
     score_target = 0;
@@ -57,7 +50,19 @@ void MorvekManager::of_init_model(std::string mode_text) {
     is_new_record = false;
 }
 
+void MorvekManager::set_board_size_for_mode() {
+    column_count = 6;
+    if (is_mode(mode, '2')) column_count = 8;
+    if (is_mode(mode, '3')) column_count = 10;
+    const int32_t cell_size = kBoardWidth / static_cast<int32_t>(column_count);
+    row_count = rows_for_screen(visible_size.height, scale_ui, cell_size);
+}
+
 bool MorvekManager::of_start(int32_t index) {
+    // A saved game may carry an empty board; a new level gets a board of the mode again.
+    if (row_count < 1 || column_count < 1 || row_count > kMaxRows || column_count > kMaxColumns) {
+        set_board_size_for_mode();
+    }
     if (index == 0) score_current = 0;
     game_level = static_cast<int64_t>(index) + 1;
     il_combo = 0;

@@ -92,6 +92,10 @@ public:
     ScreenSize visible_size;
     int32_t dialog_count = 0;
     int32_t pause_dialog_count = 0;
+
+private:
+    // Columns from the mode and rows from the visible height, at least one row.
+    void set_board_size_for_mode();
 };
 
 // The one model instance, created by static initialisation; never replaced.

@@ -40,4 +40,17 @@ public:
     static std::string tostring(float value);
     // CSV data of the named layer of a tile-map XML text, normalised; empty when absent.
     static std::string key_tmx_matrix(const std::string& text, const std::string& layer);
+
+    // Storage: one file per key in the writable directory. A key is a plain file name;
+    // one holding a separator, "." or ".." reads as empty and is never written.
+    // The whole file; empty when missing, unreadable or empty.
+    static std::string read_string(const std::string& key);
+    // Replaces the file with the text up to its first NUL byte. The write goes to a
+    // temporary file beside it that is renamed over it, so a failed write keeps the old file.
+    static void save_string(const std::string& key, const std::string& text);
+    // The same into directory + "/" + name (no second "/" when directory ends with one).
+    static void save_string(const std::string& directory, const std::string& name,
+                            const std::string& text);
+    // "x.ogg" names the shipped "x.mp3".
+    static void trans_music_name(std::string& name);
 };

@@ -1,0 +1,3 @@
+# The saved-game reader on arbitrary bytes.
+morvek_add_fuzzer(NAME fuzz_storage SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_storage.cpp
+                  LIBS morvek_model)

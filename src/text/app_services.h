@@ -1,0 +1,32 @@
+#pragma once
+// The engine services that storage, settings and sound reach: the writable directory,
+// whole-file reading, the visible size, the audio engine and the clock. One seam, so that
+// text/ and model/ tests can run on a fake and the game on the engine.
+
+#include <string>
+
+class AppServices {
+public:
+    struct Size {
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+
+    virtual ~AppServices() = default;
+
+    // The services in use: the installed ones, else the engine's.
+    static AppServices& current();
+    // Not owned; null goes back to the engine's services.
+    static void install(AppServices* services);
+
+    // Ends with a separator; empty when there is none.
+    virtual std::string writable_directory() = 0;
+    // The whole file, bytes as stored; false when it is missing or unreadable.
+    virtual bool read_file(const std::string& path, std::string& out) = 0;
+    virtual void play_effect(const std::string& file) = 0;
+    // Looping; replaces the music that played before.
+    virtual void play_background_music(const std::string& file) = 0;
+    virtual Size visible_size() = 0;
+    // Wall-clock seconds.
+    virtual double clock_seconds() = 0;
+};

@@ -1,0 +1,32 @@
+// App services for a build without the engine layer: plain files, no sound, no view.
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "text/app_services.h"
+
+namespace {
+
+class StandaloneServices : public AppServices {
+public:
+    std::string writable_directory() override { return {}; }
+
+    bool read_file(const std::string& path, std::string& out) override {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+
+    void play_effect(const std::string&) override {}
+    void play_background_music(const std::string&) override {}
+    Size visible_size() override { return {}; }
+    double clock_seconds() override { return static_cast<double>(std::time(nullptr)); }
+};
+
+}  // namespace
+
+AppServices& default_app_services() {
+    static StandaloneServices services;
+    return services;
+}

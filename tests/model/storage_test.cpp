@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../text/fake_services.h"
+#include "model/morvek_manager.h"
+#include "model_test_support.h"
+
+namespace {
+
+// Every field that storage reads or writes, in one comparable text.
+std::string model_state(const MorvekManager& m) {
+    std::string text = m.mode + "|";
+    for (int64_t v : {m.game_level, m.row_count, m.column_count, m.score_target, m.score_current,
+                      m.score_max, m.il_combo, m.time_total, m.time_left}) {
+        text += std::to_string(v) + ",";
+    }
+    return text + "\n" + board_text(m.screen_map) + board_text(m.screen_symbol);
+}
+
+// A model of mode "2" with a small hand-made board.
+void set_small_game(MorvekManager& m) {
+    m.mode = "2";
+    m.game_level = 7;
+    m.row_count = 2;
+    m.column_count = 3;
+    m.score_target = 0;
+    m.il_combo = 4;
+    m.time_total = 90;
+    m.time_left = 61;
+    m.score_current = 1234;
+    m.screen_map = {{1, 1, 0}, {1, 1, 1}};
+    m.screen_symbol = {{5, -1, -1}, {5, 12, 59}};
+}
+
+const char* const kSmallGameText =
+    "[game_level]7[game_level]\r\n"
+    "[row_count]2[row_count]\r\n"
+    "[column_count]3[column_count]\r\n"
+    "[score_target]0[score_target]\r\n"
+    "[il_combo]4[il_combo]\r\n"
+    "[time_total]90[time_total]\r\n"
+    "[time_left]61[time_left]\r\n"
+    "[score_current]1234[score_current]\r\n"
+    "[screen_map]\r\n1,1,0\r\n1,1,1\r\n[screen_map]\r\n"
+    "[screen_symbol]\r\n5,-1,-1\r\n5,12,59\r\n[screen_symbol]\r\n";
+
+TEST(Settings, FirstRunHasSoundMusicAndMetrics) {
+    FakeServices services;
+    services.size = {720.0f, 1280.0f};
+    services.clock = 1700000000.75;
+    MorvekManager m;
+    m.is_music_on = false;
+    m.is_sound_on = false;
+    m.dialog_count = 3;
+    m.pause_dialog_count = 2;
+    m.of_init_app_data();
+    EXPECT_TRUE(m.is_music_on);
+    EXPECT_TRUE(m.is_sound_on);
+    EXPECT_EQ(m.dialog_count, 0);
+    EXPECT_EQ(m.pause_dialog_count, 0);
+    EXPECT_FLOAT_EQ(m.visible_size.width, 720.0f);
+    EXPECT_FLOAT_EQ(m.visible_size.height, 1280.0f);
+    EXPECT_FLOAT_EQ(m.scale_x, 1.5f);
+    EXPECT_FLOAT_EQ(m.scale_y, 1.6f);
+    EXPECT_FLOAT_EQ(m.scale_ui, 1.5f);
+    // Seeded with the whole seconds of the clock.
+    const int drawn = std::rand();
+    std::srand(1700000000u);
+    EXPECT_EQ(std::rand(), drawn);
+}
+
+TEST(Settings, OnlyTheExactTextFalseTurnsASwitchOff) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"false", false},  {"true", true},      {"False", true},  {"0", true},
+        {"false\n", true}, {"false\r\n", true}, {" false", true}, {"", true},
+    };
+    for (const auto& [text, on] : cases) {
+        FakeServices services;
+        services.put("ib_music", text);
+        MorvekManager m;
+        m.of_init_app_data();
+        EXPECT_EQ(m.is_music_on, on) << "'" << text << "'";
+        EXPECT_TRUE(m.is_sound_on);
+
+        services.put("ib_sound", text);
+        services.put("ib_music", "");
+        m.of_init_app_data();
+        EXPECT_EQ(m.is_sound_on, on) << "'" << text << "'";
+        EXPECT_TRUE(m.is_music_on);
+    }
+}
+
+TEST(Sound, PlaysShippedFilesOnlyWhileSwitchedOn) {
+    FakeServices services;
+    MorvekManager m;
+    m.play_sound("music/combo0.ogg");
+    m.play_sound("music/combo0.ogg");
+    m.play_music("music/music_menu.ogg");
+    EXPECT_EQ(services.effects, (std::vector<std::string>{"music/combo0.mp3", "music/combo0.mp3"}));
+    EXPECT_EQ(services.music, (std::vector<std::string>{"music/music_menu.mp3"}));
+    m.is_sound_on = false;
+    m.is_music_on = false;
+    m.play_sound("music/combo0.ogg");
+    m.play_music("music/music_game.ogg");
+    EXPECT_EQ(services.effects.size(), 2u);
+    EXPECT_EQ(services.music.size(), 1u);
+}
+
+TEST(SavedGame, FirstRunStartsLevelOneAndWritesBothSlots) {
+    FakeServices services;
+    MorvekManager m;
+    set_screen(m, 480, 800);
+    m.of_init_model("3");
+    EXPECT_EQ(m.game_level, 1);
+    EXPECT_EQ(m.score_max, 0);
+    EXPECT_EQ(m.row_count, 13);
+    EXPECT_FALSE(m.is_passed());
+    const std::string begin = services.get("llk_save_continue_3_begin");
+    EXPECT_EQ(services.get("llk_save_continue_3_continue"), begin);
+    EXPECT_EQ(begin.substr(0, 27), "[game_level]1[game_level]\r\n");
+    EXPECT_FALSE(services.has("llk_save_max_3"));
+}
+
+TEST(SavedGame, WritesTheExactDocument) {
+    FakeServices services;
+    MorvekManager m;
+    set_small_game(m);
+    m.of_save("begin");
+    EXPECT_EQ(services.get("llk_save_continue_2_begin"), kSmallGameText);
+    EXPECT_FALSE(services.has("llk_save_continue_2_continue"));
+}
+
+TEST(SavedGame, LoadRestoresScalarsAndReversesRows) {
+    FakeServices services;
+    services.put("llk_save_max_2", "5000");
+    MorvekManager saved;
+    set_small_game(saved);
+    saved.of_save("continue");
+
+    MorvekManager m;
+    m.mode = "2";
+    ASSERT_TRUE(m.of_load("continue"));
+    EXPECT_EQ(m.game_level, 7);
+    EXPECT_EQ(m.row_count, 2);
+    EXPECT_EQ(m.column_count, 3);
+    EXPECT_EQ(m.score_target, 0);
+    EXPECT_EQ(m.il_combo, 4);
+    EXPECT_EQ(m.time_total, 90);
+    EXPECT_EQ(m.time_left, 61);
+    EXPECT_EQ(m.score_current, 1234);
+    EXPECT_EQ(m.score_max, 5000);
+    EXPECT_EQ(m.screen_map, (IntMatrix{{1, 1, 1}, {1, 1, 0}}));
+    EXPECT_EQ(m.screen_symbol, (IntMatrix{{5, 12, 59}, {5, -1, -1}}));
+    // Loading never writes: the slot still holds the board as saved.
+    EXPECT_EQ(services.get("llk_save_continue_2_continue"), kSmallGameText);
+
+    MorvekManager one_row;
+    set_small_game(one_row);
+    one_row.row_count = 1;
+    one_row.screen_map = {{1, 0, 1}};
+    one_row.screen_symbol = {{3, -1, 3}};
+    one_row.of_save("begin");
+    ASSERT_TRUE(m.of_load("begin"));
+    EXPECT_EQ(m.screen_map, one_row.screen_map);
+    EXPECT_EQ(m.screen_symbol, one_row.screen_symbol);
+}
+
+TEST(SavedGame, RetryRestoresTheLevelStart) {
+    FakeServices services;
+    MorvekManager m;
+    set_screen(m, 480, 800);
+    m.of_init_model("1");
+    m.score_current = 30;
+    m.of_next();
+    const std::string start = model_state(m);
+    // Play changes the board, score, combo and time; none of it is stored.
+    m.screen_symbol[0][0] = -1;
+    m.screen_symbol[3][2] = -1;
+    m.score_current += 200;
+    m.il_combo = 5;
+    m.time_left -= 40;
+    m.score_max = m.score_current;
+    EXPECT_FALSE(m.of_retry());
+    IntMatrix mirrored_map = m.screen_map, mirrored_symbols = m.screen_symbol;
+    std::reverse(mirrored_map.begin(), mirrored_map.end());
+    std::reverse(mirrored_symbols.begin(), mirrored_symbols.end());
+    std::swap(m.screen_map, mirrored_map);
+    std::swap(m.screen_symbol, mirrored_symbols);
+    EXPECT_EQ(model_state(m), start);
+    EXPECT_EQ(m.game_level, 2);
+    EXPECT_EQ(m.score_current, 30);
+}
+
+TEST(SavedGame, ResumesTheModeAtTheNextStart) {
+    FakeServices services;
+    MorvekManager first;
+    set_screen(first, 480, 800);
+    first.of_init_model("2");
+    first.of_next();
+    first.of_add_score(70);
+    first.of_save_max();
+
+    MorvekManager second;
+    set_screen(second, 1080, 2340);
+    second.of_init_model("2");
+    EXPECT_EQ(second.game_level, 2);
+    EXPECT_EQ(second.row_count, 10);  // the saved board, not the new screen's 14 rows
+    EXPECT_EQ(second.score_max, 70);
+    EXPECT_EQ(second.symbol_kind_count, 30);
+}
+
+TEST(SavedGame, ShortAndPartialDocuments) {
+    FakeServices services;
+    MorvekManager m;
+    set_small_game(m);
+    const std::string before = model_state(m);
+
+    services.put("llk_save_continue_2_begin", "123456789");
+    EXPECT_FALSE(m.of_load("begin"));
+    EXPECT_EQ(model_state(m), before);
+    EXPECT_FALSE(m.of_load("continue"));
+
+    services.put("llk_save_continue_2_begin", "0123456789");
+    ASSERT_TRUE(m.of_load("begin"));
+    EXPECT_EQ(m.game_level, 0);
+    EXPECT_EQ(m.row_count, 0);
+    EXPECT_EQ(m.column_count, 0);
+    EXPECT_EQ(m.time_total, 0);
+    EXPECT_EQ(m.score_current, 0);
+    EXPECT_TRUE(m.screen_map.empty());
+    EXPECT_TRUE(m.screen_symbol.empty());
+    // The empty board is won at once; the next level gets a board of the mode again.
+    set_screen(m, 480, 800);
+    m.symbol_images.assign(60, "f.png");
+    m.of_next();
+    EXPECT_EQ(m.row_count, 10);
+    EXPECT_EQ(m.column_count, 8);
+    EXPECT_FALSE(m.is_passed());
+
+    services.put("llk_save_continue_2_begin",
+                 "[row_count]3[row_count][column_count]2[column_count][time_left]x5[time_left]"
+                 "[screen_map]\n0\n\n[screen_map][screen_symbol]\n4,4,4\n[screen_symbol]");
+    ASSERT_TRUE(m.of_load("begin"));
+    EXPECT_EQ(m.game_level, 0);
+    EXPECT_EQ(m.time_left, 0);
+    EXPECT_EQ(m.screen_map, (IntMatrix{{0, 1}, {1, 1}, {1, 1}}));
+    EXPECT_EQ(m.screen_symbol, (IntMatrix{{4, 4}, {-1, -1}, {-1, -1}}));
+}
+
+TEST(SavedGame, DamagedDocumentsChangeNothing) {
+    const std::string good_maps =
+        "[screen_map]\r\n1,1\r\n[screen_map]\r\n[screen_symbol]\r\n1,1\r\n[screen_symbol]\r\n";
+    auto counts = [](const std::string& rows, const std::string& cols) {
+        return "[row_count]" + rows + "[row_count][column_count]" + cols + "[column_count]";
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"negative rows", counts("-1", "2") + good_maps},
+        {"negative columns", counts("1", "-2") + good_maps},
+        {"huge rows", counts("2147483647", "2") + good_maps},
+        {"rows past 32 bits", counts("4294967297", "2") + good_maps},
+        {"rows above the limit", counts("65", "2") + good_maps},
+        {"columns above the limit", counts("1", "33") + good_maps},
+        {"zero rows with map data", counts("0", "2") + good_maps},
+        {"zero columns with map data", counts("1", "0") + good_maps},
+        {"id above 59", counts("1", "2") + "[screen_symbol]\r\n1,60\r\n[screen_symbol]\r\n"},
+        {"huge id", counts("1", "2") + "[screen_symbol]\r\n99999999999,1\r\n[screen_symbol]\r\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        FakeServices services;
+        MorvekManager m;
+        set_small_game(m);
+        m.of_save("begin");
+        services.put("llk_save_max_2", "77");
+        services.put("llk_save_continue_2_continue", text);
+        const std::string before = model_state(m);
+        EXPECT_FALSE(m.of_load("continue")) << what;
+        EXPECT_EQ(model_state(m), before) << what;
+        EXPECT_EQ(services.get("llk_save_continue_2_continue"), text) << what;
+        EXPECT_EQ(services.get("llk_save_continue_2_begin"), kSmallGameText) << what;
+        EXPECT_TRUE(m.of_load("begin")) << what;
+    }
+}
+
+TEST(SavedGame, LimitsAreInclusiveAndIdsOnlyCountOnPlayableCells) {
+    FakeServices services;
+    MorvekManager m;
+    m.mode = "1";
+    services.put("llk_save_continue_1_begin",
+                 "[row_count]64[row_count][column_count]32[column_count]"
+                 "[screen_map]\r\n0,1\r\n[screen_map][screen_symbol]\r\n75,-9\r\n[screen_symbol]");
+    ASSERT_TRUE(m.of_load("begin"));
+    EXPECT_EQ(m.screen_map.size(), 64u);
+    EXPECT_EQ(m.screen_symbol[0][0], 75);
+    EXPECT_EQ(m.screen_symbol[0][1], -9);
+}
+
+TEST(SavedGame, FailedWritesKeepTheOldGame) {
+    for (WriteFault fault :
+         {WriteFault::open, WriteFault::write, WriteFault::flush, WriteFault::rename}) {
+        FakeServices services;
+        MorvekManager m;
+        set_small_game(m);
+        m.of_save("continue");
+        m.of_save("begin");
+        set_write_fault(fault);
+        set_screen(m, 480, 800);
+        m.of_start(0);
+        set_write_fault(WriteFault::none);
+
+        MorvekManager later;
+        later.mode = "2";
+        ASSERT_TRUE(later.of_load("continue"));
+        EXPECT_EQ(later.game_level, 7);
+        EXPECT_EQ(later.score_current, 1234);
+        EXPECT_EQ(services.get("llk_save_continue_2_continue"), kSmallGameText);
+        EXPECT_EQ(services.get("llk_save_continue_2_begin"), kSmallGameText);
+    }
+}
+
+TEST(SavedGame, ClearedSlotLoadsNothing) {
+    FakeServices services;
+    MorvekManager m;
+    set_small_game(m);
+    m.of_save("continue");
+    m.of_save_clear("continue");
+    EXPECT_TRUE(services.has("llk_save_continue_2_continue"));
+    EXPECT_FALSE(m.of_load("continue"));
+}
+
+TEST(BestScore, ReadsDecimalAndDefaultsToZero) {
+    const std::vector<std::pair<std::string, int64_t>> cases = {
+        {"123abc", 123}, {"", 0}, {"abc", 0}, {"-4", -4}, {"9000000000", 9000000000},
+    };
+    for (const auto& [text, best] : cases) {
+        FakeServices services;
+        services.put("llk_save_max_3", text);
+        MorvekManager m;
+        m.mode = "3";
+        m.score_max = 55;
+        m.of_load_max();
+        EXPECT_EQ(m.score_max, best) << text;
+    }
+    FakeServices services;
+    MorvekManager m;
+    m.mode = "3";
+    m.score_max = 55;
+    m.of_load_max();
+    EXPECT_EQ(m.score_max, 0);
+    m.score_max = 1042;
+    m.of_save_max();
+    EXPECT_EQ(services.get("llk_save_max_3"), "1042");
+}
+
+TEST(StorageKeys, OnlyTheModesAndSlotsOfTheGameAreStored) {
+    FakeServices services;
+    MorvekManager m;
+    set_small_game(m);
+    for (const std::string mode : {"", "4", "../2", "2/x", "22"}) {
+        m.mode = mode;
+        m.of_save("continue");
+        m.of_save_max();
+        m.of_save_clear("begin");
+        EXPECT_FALSE(m.of_load("continue")) << mode;
+    }
+    m.mode = "2";
+    m.of_save("../continue");
+    m.of_save("other");
+    EXPECT_TRUE(std::filesystem::is_empty(services.dir));
+}
+
+}  // namespace
