@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct HintCase {
     std::vector<std::string> board;  // row 0 first
     Pair expected;
 };
+
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HintTest : public testing::TestWithParam<HintCase> {};
 

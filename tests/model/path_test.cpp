@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ std::string show(const Path& path) {
         out += "(" + std::to_string(p.row) + "," + std::to_string(p.column) + ")";
     }
     return out.empty() ? "[]" : out;
+}
+
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class PathTest : public testing::TestWithParam<PathCase> {};
@@ -67,29 +72,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathTest, testing::Values(
              {{2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}}},
     PathCase{"RowFirstSwapped", {"...", "...", "..."}, {2, 2}, {0, 0},
              {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}},
+    // On the way the search lowers the cost of an open node; it keeps its first place among
+    // equal costs, which decides the turn at (4, 2).
+    PathCase{"ImprovedNodeKeepsItsPlace",
+             {".A.H.", "....H", ".....", "...AD", "...S.", ".F.E.", "DF...", ".J..."},
+             {3, 4}, {6, 0},
+             {{6, 0}, {5, 0}, {4, 0}, {4, 1}, {4, 2}, {3, 2}, {2, 2}, {2, 3}, {2, 4}, {3, 4}}},
     PathCase{"DetourThroughRowTwo", {".....", ".AAA.", "....."}, {1, 0}, {1, 4},
              {{1, 4}, {2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}, {1, 0}}}),
     [](const testing::TestParamInfo<PathCase>& p) { return std::string(p.param.name); });
 // clang-format on
-
-// A cost improvement of an open node keeps its first place among equals: this board makes
-// the search improve a node that another equal-cost node entered after.
-TEST(PathSearch, ImprovedNodeKeepsItsPlace) {
-    MorvekManager model;
-    test_boards::set_board(model, {"....#", ".##..", "A...A", ".#.#.", "....."});
-    for (int32_t r = 0; r < 5; ++r) {
-        for (int32_t c = 0; c < 5; ++c) {
-            for (int32_t r2 = 0; r2 < 5; ++r2) {
-                for (int32_t c2 = 0; c2 < 5; ++c2) {
-                    const CellPoint a{r, c};
-                    const CellPoint b{r2, c2};
-                    ASSERT_EQ(show(model.of_find_path(a, b)), show(plain::find_path(model, a, b)))
-                        << show({a, b});
-                }
-            }
-        }
-    }
-}
 
 TEST(PathSearch, DamagedShapeGivesNoPath) {
     MorvekManager model;

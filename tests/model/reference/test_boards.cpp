@@ -95,19 +95,23 @@ void clear_pairs(MorvekManager& model, std::mt19937& rng, int32_t pairs) {
 
 void play(MorvekManager& model, std::mt19937& rng, int32_t pairs) {
     for (int32_t done = 0; done < pairs; ++done) {
-        std::vector<std::pair<Cell, Cell>> links;
+        std::vector<std::pair<Cell, Cell>> candidates;
         for (const auto& cells : cells_by_symbol(model)) {
             for (size_t i = 0; i < cells.size(); ++i) {
-                for (size_t j = i + 1; j < cells.size(); ++j) {
-                    const CellPoint a{cells[i].row, cells[i].column};
-                    const CellPoint b{cells[j].row, cells[j].column};
-                    if (!model.of_find_path(a, b).empty()) links.emplace_back(cells[i], cells[j]);
-                }
+                for (size_t j = i + 1; j < cells.size(); ++j)
+                    candidates.emplace_back(cells[i], cells[j]);
             }
         }
-        if (links.empty()) return;
-        const auto& pick = links[rng() % links.size()];
-        remove(model, pick.first, pick.second);
+        std::shuffle(candidates.begin(), candidates.end(), rng);
+        auto links = [&](const std::pair<Cell, Cell>& p) {
+            return !model
+                        .of_find_path({p.first.row, p.first.column},
+                                      {p.second.row, p.second.column})
+                        .empty();
+        };
+        const auto pick = std::find_if(candidates.begin(), candidates.end(), links);
+        if (pick == candidates.end()) return;
+        remove(model, pick->first, pick->second);
     }
 }
 
