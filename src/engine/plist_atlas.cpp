@@ -3,7 +3,11 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/file_utils.h"
 #include "engine/reader_log.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
+#include "engine/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -113,6 +117,24 @@ std::string texture_name(const PlistValue& root, std::string_view fallback) {
     return name.empty() ? std::string(fallback) : name;
 }
 
+// The frame's texture region (turned when rotated) must lie inside the texture.
+bool fits(const AtlasFrame& f, const Texture& texture) {
+    const float w = f.rotated ? f.rect.height : f.rect.width;
+    const float h = f.rotated ? f.rect.width : f.rect.height;
+    return f.rect.x + w <= static_cast<float>(texture.pixel_width()) &&
+           f.rect.y + h <= static_cast<float>(texture.pixel_height());
+}
+
+SpriteFrame to_sprite_frame(const AtlasFrame& f, Texture* texture) {
+    SpriteFrame frame;
+    frame.texture = texture;
+    frame.rect = {{f.rect.x, f.rect.y}, {f.rect.width, f.rect.height}};
+    frame.rotated = f.rotated;
+    frame.offset = {f.offset.x, f.offset.y};
+    frame.original_size = {f.source_size.x, f.source_size.y};
+    return frame;
+}
+
 AtlasDescription reject(std::string_view source, std::string_view what) {
     log_reader_error("atlas", source, what);
     return {};
@@ -138,15 +160,42 @@ AtlasDescription parse_atlas(const PlistValue& root, std::string_view source,
     return out;
 }
 
-AtlasDescription load_atlas_description(const std::string& path) {
-    std::string fallback = path;
+AtlasDescription load_atlas_description(const std::string& name) {
+    std::string fallback = name;
     const std::size_t slash = fallback.find_last_of('/');
     const std::size_t dot = fallback.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         fallback.erase(dot);
     fallback += ".png";
     if (slash != std::string::npos) fallback.erase(0, slash + 1);
-    return parse_atlas(load_plist(path), path, fallback);
+    const PlistValue root = load_plist(FileUtils::instance().full_path(name));
+    return parse_atlas(root, name, fallback);
+}
+
+std::size_t load_sprite_frames(std::string_view name) {
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    if (cache.is_file_loaded(name)) return 0;
+    const AtlasDescription atlas = load_atlas_description(std::string(name));
+    if (atlas.empty()) return 0;
+    const std::string texture_file = resource_sibling(name, atlas.texture);
+    Texture* texture = TextureCache::instance().add_image(texture_file);
+    if (!texture) {
+        log_reader_error("atlas", name, "texture \"" + texture_file + "\" missing");
+        return 0;
+    }
+    for (const AtlasFrame& f : atlas.frames) {
+        if (!fits(f, *texture)) {
+            log_reader_error("atlas", name, "frame \"" + f.name + "\" lies outside the texture");
+            return 0;
+        }
+    }
+    for (const AtlasFrame& f : atlas.frames) {
+        const SpriteFrame frame = to_sprite_frame(f, texture);
+        cache.add_frame(f.name, frame);
+        for (const std::string& alias : f.aliases) cache.add_frame(alias, frame);
+    }
+    cache.mark_file_loaded(name);
+    return atlas.frames.size();
 }
 
 }  // namespace engine
