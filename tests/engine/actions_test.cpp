@@ -1,0 +1,121 @@
+// What each action does to its node along the way and at the end.
+#include "engine/actions.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class Actions : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        sprite = Sprite::create();
+        scene->add_child(sprite);
+    }
+    Sprite* sprite = nullptr;
+};
+
+TEST_F(Actions, MoveToAndMoveBy) {
+    sprite->set_position(10, 10);
+    sprite->run_action(
+        Sequence::create({MoveTo::create(1.0, {110, 10}), MoveBy::create(1.0, {0, 50})}));
+    backend.step(0.25);
+    EXPECT_FLOAT_EQ(sprite->position().x, 35);
+    backend.step(1.75);
+    EXPECT_EQ(sprite->position(), (Vec2{110, 60}));
+}
+
+TEST_F(Actions, JumpRisesToItsHeightAndLandsOnTheTarget) {
+    sprite->set_position(0, 0);
+    sprite->run_action(JumpBy::create(1.0, {0, 0}, 20.0f, 2));
+    backend.step(0.25);  // top of the first of two jumps
+    EXPECT_NEAR(sprite->position().y, 20.0f, 1e-4);
+    backend.step(0.25);
+    EXPECT_NEAR(sprite->position().y, 0.0f, 1e-4);
+    backend.step(0.5);
+    EXPECT_EQ(sprite->position(), (Vec2{0, 0}));
+
+    sprite->run_action(JumpTo::create(0.3, {40, 10}, 5.0f, 1));
+    backend.step(0.3);
+    EXPECT_EQ(sprite->position(), (Vec2{40, 10}));
+}
+
+TEST_F(Actions, ScaleToUniformAndPerAxis) {
+    sprite->run_action(
+        Sequence::create({ScaleTo::create(0.5, 2.0f), ScaleTo::create(0.5, 0.5f, 3.0f)}));
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->scale_x(), 2.0f);
+    EXPECT_FLOAT_EQ(sprite->scale_y(), 2.0f);
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->scale_x(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->scale_y(), 3.0f);
+}
+
+TEST_F(Actions, RotateByAddsAndRotateToTakesTheShortWay) {
+    sprite->set_rotation(30);
+    sprite->run_action(RotateBy::create(1.0, 360));
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->rotation(), 210);
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->rotation(), 390);
+
+    sprite->set_rotation(350);
+    sprite->run_action(RotateTo::create(1.0, 10));
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->rotation(), 360);
+    backend.step(0.5);
+    EXPECT_FLOAT_EQ(sprite->rotation(), 370);
+}
+
+TEST_F(Actions, FadesShowAndHide) {
+    sprite->run_action(
+        Sequence::create({FadeOut::create(1.0), Hide::create(), FadeTo::create(0.5, 128),
+                          Show::create(), FadeIn::create(0.5)}));
+    backend.step(0.5);
+    EXPECT_NEAR(sprite->opacity(), 128, 1);
+    backend.step(0.5);
+    EXPECT_EQ(sprite->opacity(), 0);
+    EXPECT_FALSE(sprite->is_visible());
+    backend.step(0.5);
+    EXPECT_EQ(sprite->opacity(), 128);
+    EXPECT_TRUE(sprite->is_visible());
+    backend.step(0.5);
+    EXPECT_EQ(sprite->opacity(), 255);
+}
+
+TEST_F(Actions, RemoveSelfTakesTheNodeOff) {
+    Probe* probe = Probe::create();
+    scene->add_child(probe);
+    probe->run_action(Sequence::create({Delay::create(0.1), RemoveSelf::create()}));
+    backend.step(0.1);
+    EXPECT_EQ(Probe::live, 0);
+}
+
+TEST_F(Actions, AnimateShowsEachFrameForItsDelayAndCanRestore) {
+    const std::uint8_t pixels[4 * 4 * 4] = {};
+    Texture* tex = TextureCache::instance().add_pixels("anim", pixels, 4, 4);
+    ASSERT_NE(tex, nullptr);
+    const SpriteFrame original = SpriteFrame::from_rect(tex, {{0, 0}, {4, 4}});
+    Animation anim;
+    for (int i = 0; i < 3; ++i) {
+        anim.frames.push_back(SpriteFrame::from_rect(tex, {{static_cast<float>(i), 0}, {1, 1}}));
+    }
+    anim.delay_per_frame = 0.05;
+    anim.restore_original_frame = true;
+    sprite->set_sprite_frame(original);
+    sprite->run_action(Animate::create(anim));
+    // 0.05 s per frame is three frames of 1/60 s; frame k shows from k * 0.05 s.
+    const float expected_x[] = {0, 0, 1, 1, 1, 2, 2, 2};
+    for (float x : expected_x) {
+        backend.step_frame();
+        EXPECT_FLOAT_EQ(sprite->sprite_frame().rect.origin.x, x);
+    }
+    backend.step_frame();
+    EXPECT_EQ(sprite->running_action_count(), 0u);
+    EXPECT_EQ(sprite->sprite_frame().rect, original.rect);
+}
+
+}  // namespace
+}  // namespace engine::testing

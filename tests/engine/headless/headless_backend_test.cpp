@@ -1,0 +1,207 @@
+#include "engine/headless/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/application.h"
+#include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+
+namespace engine::headless {
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// A 24-bit BMP of the given size: simple enough to write by hand, decoded by SDL2_image.
+void write_bmp(const std::string& path, int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> b = {'B', 'M'};
+    put32(b, static_cast<std::uint32_t>(54 + row * height));
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(width));
+    put32(b, static_cast<std::uint32_t>(height));
+    put16(b, 1);
+    put16(b, 24);
+    for (int i = 0; i < 6; ++i) put32(b, 0);
+    b.resize(b.size() + static_cast<std::size_t>(row * height), 0x80);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+class Headless : public ::testing::Test {
+protected:
+    Director& director() { return Director::instance(); }
+    void run_scene() {
+        scene = Scene::create();
+        director().run_with_scene(scene);
+        backend.step_frame();
+    }
+    LogCapture log;
+    HeadlessBackend backend;
+    Scene* scene = nullptr;
+};
+
+TEST_F(Headless, ClockMovesOnlyWhenTold) {
+    EXPECT_EQ(director().clock(), 0.0);
+    backend.step_frames(60);
+    EXPECT_NEAR(director().clock(), 1.0, 1e-9);
+    backend.run_for(2.5);
+    EXPECT_NEAR(director().clock(), 3.5, 1e-9);
+    EXPECT_EQ(director().frame_count(), 60u + 150u);
+    backend.run_for(0.01);  // less than a frame: one short frame
+    EXPECT_NEAR(director().clock(), 3.51, 1e-9);
+}
+
+TEST_F(Headless, RunForWithAnotherFrameInterval) {
+    director().set_frame_interval(0.1);
+    backend.run_for(1.0);
+    EXPECT_EQ(director().frame_count(), 10u);
+}
+
+TEST_F(Headless, DecodesPicturesToLearnTheirSize) {
+    FileUtils::instance().set_resource_root(backend.writable_dir());
+    write_bmp(backend.writable_dir() + "pic.bmp", 5, 3);
+    Texture* t = TextureCache::instance().add_image("pic.bmp");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixel_width(), 5);
+    EXPECT_EQ(t->pixel_height(), 3);
+    EXPECT_EQ(TextureCache::instance().add_image("pic.bmp"), t);  // cached
+    t->set_alias_parameters();
+    EXPECT_EQ(backend.texture_filter(t->handle()), TextureFilter::nearest);
+    FileUtils::instance().set_resource_root("");
+}
+
+TEST_F(Headless, DamagedOrMissingPictureLogsAndGivesNull) {
+    FileUtils::instance().set_resource_root(backend.writable_dir());
+    std::ofstream(backend.writable_dir() + "broken.png") << "not a picture";
+    EXPECT_EQ(TextureCache::instance().add_image("broken.png"), nullptr);
+    EXPECT_EQ(TextureCache::instance().add_image("missing.png"), nullptr);
+    EXPECT_EQ(log.warnings().size(), 2u);
+    EXPECT_EQ(backend.live_texture_count(), 0u);
+    FileUtils::instance().set_resource_root("");
+}
+
+TEST_F(Headless, AudioCallsAreRecorded) {
+    AudioEngine& audio = AudioEngine::instance();
+    audio.preload_effect("music/combo0.mp3");
+    const unsigned id = audio.play_effect("music/combo0.mp3", false, 1.5f, -0.5f, 0.8f);
+    audio.stop_effect(id);
+    audio.play_background_music("music/a.mp3");
+    audio.play_background_music("music/b.mp3", false);
+    audio.pause_background_music();
+    EXPECT_FALSE(audio.is_background_music_playing());
+    audio.resume_background_music();
+    EXPECT_TRUE(audio.is_background_music_playing());
+    audio.stop_background_music();
+
+    const auto& calls = backend.audio_calls();
+    ASSERT_EQ(calls.size(), 8u);
+    EXPECT_EQ(calls[1].kind, AudioCall::Kind::play_effect);
+    EXPECT_EQ(calls[1].name, "music/combo0.mp3");
+    EXPECT_FLOAT_EQ(calls[1].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(calls[1].pan, -0.5f);
+    EXPECT_FLOAT_EQ(calls[1].gain, 0.8f);
+    EXPECT_EQ(calls[2].id, id);
+    EXPECT_TRUE(calls[3].loop);
+    EXPECT_FALSE(calls[4].loop);
+    EXPECT_EQ(backend.recorded_audio().current_music(), "music/b.mp3");  // kept loaded
+    EXPECT_TRUE(backend.recorded_audio().is_preloaded("music/combo0.mp3"));
+}
+
+TEST_F(Headless, DrawsAreCountedAndInspectable) {
+    run_scene();
+    const std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+    Texture* t = TextureCache::instance().add_pixels("px", px.data(), 4, 4);
+    for (int i = 0; i < 3; ++i) scene->add_child(Sprite::create_with_texture(t));
+    const auto before = backend.submitted_frames();
+    backend.step_frame();
+    EXPECT_EQ(backend.submitted_frames(), before + 1);
+    EXPECT_EQ(backend.last_primitive_count(), 3u);
+    EXPECT_EQ(backend.last_command_count(), 1u);
+    EXPECT_EQ(backend.last_draw_list().vertices().size(), 12u);
+}
+
+class RecordingApp : public Application {
+public:
+    bool did_finish_launching() override {
+        Director& d = Director::instance();
+        if (!d.has_view()) d.create_view("My Game");
+        set_animation_interval(1.0 / 60);
+        return true;
+    }
+    void did_enter_background() override {
+        Director::instance().stop_loop();
+        AudioEngine::instance().pause_background_music();
+        ++backgrounds;
+    }
+    void will_enter_foreground() override {
+        Director::instance().start_loop();
+        ++foregrounds;
+    }
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+
+TEST_F(Headless, BackgroundAndForegroundReachTheApplication) {
+    RecordingApp app;
+    ViewAttributes wanted;
+    wanted.depth_bits = 16;
+    director().set_view_attributes(wanted);
+    ASSERT_TRUE(app.did_finish_launching());
+    EXPECT_EQ(backend.view_attributes().title, "My Game");
+    EXPECT_EQ(backend.view_attributes().depth_bits, 16);
+    run_scene();
+
+    int ticks = 0;
+    scene->run_action(RepeatForever::create(Call::create([&] { ++ticks; })));
+    backend.go_background();
+    EXPECT_EQ(app.backgrounds, 1);
+    backend.step_frames(10);
+    EXPECT_EQ(ticks, 0);  // the stopped loop advances nothing
+    backend.go_foreground();
+    backend.step_frames(2);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
+    std::string dir;
+    {
+        HeadlessBackend backend;
+        dir = FileUtils::instance().writable_path();
+        EXPECT_TRUE(std::filesystem::is_directory(dir));
+        EXPECT_EQ(Director::instance().backend(), &backend);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(Director::instance().backend(), nullptr);
+}
+
+TEST(HeadlessLifetime, VisibleSizeIsTheViewSize) {
+    HeadlessOptions options;
+    options.view_size = {320, 480};
+    HeadlessBackend backend(options);
+    EXPECT_EQ(Director::instance().visible_size(), (Size{320, 480}));
+    EXPECT_EQ(Scene::create()->content_size(), (Size{320, 480}));
+}
+
+}  // namespace
+}  // namespace engine::headless

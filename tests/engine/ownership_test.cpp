@@ -1,0 +1,121 @@
+// Nodes removed while their own code runs stay alive until the step ends, then go.
+// Meant to run under AddressSanitizer and LeakSanitizer.
+#include "engine/actions.h"
+#include "engine/event_listener.h"
+#include "engine/layer.h"
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Ownership = EngineTest;
+
+TEST_F(Ownership, NodeRemovedInsideItsOwnActionIsFreedAfterTheStep) {
+    Probe* probe = Probe::create();
+    scene->add_child(probe);
+    int seen_exits = -1;
+    probe->run_action(Sequence::create({Delay::create(0.1), Call::create([probe, &seen_exits] {
+                                            probe->remove_from_parent();
+                                            // Still alive here: freeing waits for the step.
+                                            probe->set_name("after removal");
+                                            seen_exits = probe->exits;
+                                        }),
+                                        Delay::create(0.1)}));
+    backend.step(0.1);
+    EXPECT_EQ(seen_exits, 1);
+    EXPECT_EQ(Probe::live, 0);
+}
+
+// A dialog with a button whose touch handler closes the dialog, as a real button does.
+TEST_F(Ownership, ButtonWhoseHandlerClosesItsDialog) {
+    Layer* dialog = Layer::create();
+    scene->add_child(dialog, 10);
+    Probe* button = Probe::create();
+    button->set_content_size({100, 50});
+    button->set_position(100, 100);
+    dialog->add_child(button);
+    dialog->add_child(Probe::create());
+
+    bool clicked = false;
+    auto listener = TouchListener::create();
+    listener->set_swallow_touches(true);
+    listener->on_began = [button](const Touch& t) { return button->hit_test(t.location); };
+    listener->on_ended = [button, dialog, &clicked](const Touch& t) {
+        if (!button->hit_test(t.location)) return;
+        clicked = true;
+        dialog->remove_from_parent();  // frees the button too, once dispatching is over
+        button->set_visible(false);    // still safe
+    };
+    director().event_dispatcher().add_listener(listener, button);
+    dialog->run_action(Sequence::create({Delay::create(1.0), Call::create([] { FAIL(); })}));
+    backend.step_frame();  // the creation references go with the first frame
+
+    backend.tap({150, 120});
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Probe::live, 0);
+    EXPECT_EQ(director().event_dispatcher().listener_count(), 0u);
+    backend.run_for(2.0);  // the dialog's pending call went with it
+}
+
+TEST_F(Ownership, LayerRemovesAllItsChildrenFromInsideAChildsAction) {
+    Layer* layer = Layer::create();
+    scene->add_child(layer);
+    for (int i = 0; i < 5; ++i) {
+        Probe* p = Probe::create();
+        layer->add_child(p);
+        p->run_action(RepeatForever::create(MoveBy::create(0.1, {1, 0})));
+    }
+    Probe* trigger = static_cast<Probe*>(layer->children()[2]);
+    trigger->run_action(Sequence::create({Delay::create(0.05), Call::create([layer] {
+                                              layer->stop_all_actions();
+                                              layer->remove_all_children();
+                                          })}));
+    backend.run_for(0.1);
+    EXPECT_EQ(layer->child_count(), 0u);
+    EXPECT_EQ(Probe::live, 0);
+    backend.run_for(0.5);
+}
+
+TEST_F(Ownership, NodeCreatedButNeverAddedIsFreedAfterTheFrame) {
+    Probe::create();
+    EXPECT_EQ(Probe::live, 1);
+    backend.step_frame();
+    EXPECT_EQ(Probe::live, 0);
+}
+
+TEST_F(Ownership, ReleaseOutsideAStepFreesAtOnce) {
+    Probe* p = Probe::create();
+    scene->add_child(p);
+    backend.step_frame();
+    p->remove_from_parent();
+    EXPECT_EQ(Probe::live, 0);
+}
+
+TEST_F(Ownership, KeyListenerThatRemovesItsOwnLayer) {
+    Layer* layer = Layer::create();
+    scene->add_child(layer);
+    layer->add_child(Probe::create());
+    auto keys = KeyListener::create();
+    keys->on_key_released = [layer](int) { layer->remove_from_parent(); };
+    director().event_dispatcher().add_listener(keys, layer);
+    backend.step_frame();
+    backend.key(6);
+    EXPECT_EQ(Probe::live, 0);
+    backend.key(6);  // listener went with the layer
+}
+
+TEST_F(Ownership, ShutdownFreesEveryScene) {
+    Scene* covered = Scene::create();
+    covered->add_child(Probe::create());
+    director().push_scene(covered);
+    backend.step_frame();
+    director().push_scene(Scene::create());
+    backend.step_frame();
+    Probe::create();  // pending in the pool
+    director().shutdown();
+    EXPECT_EQ(Probe::live, 0);
+    EXPECT_EQ(director().scene_count(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,177 @@
+// Sprites into the draw list: positions in window pixels, texture coordinates,
+// colour with opacity folded in, blend, order and batching.
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "engine_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class SpriteDraw : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const std::vector<std::uint8_t> pixels(64 * 32 * 4, 255);
+        texture = TextureCache::instance().add_pixels("atlas", pixels.data(), 64, 32);
+        other = TextureCache::instance().add_pixels("other", pixels.data(), 64, 32);
+        ASSERT_NE(texture, nullptr);
+    }
+
+    const DrawList& draw() { return director().build_draw_list(); }
+
+    Texture* texture = nullptr;
+    Texture* other = nullptr;
+};
+
+TEST_F(SpriteDraw, QuadInWindowPixelsWithYFlipped) {
+    Sprite* s = Sprite::create_with_texture(texture, {{16, 8}, {32, 16}});
+    s->set_position(100, 700);  // centred: spans x 84..116, y 692..708 in engine points
+    scene->add_child(s);
+    const DrawList& list = draw();
+    ASSERT_EQ(list.vertices().size(), 4u);
+    const Vertex& lower_left = list.vertices()[0];
+    const Vertex& upper_right = list.vertices()[2];
+    EXPECT_FLOAT_EQ(lower_left.x, 84);
+    EXPECT_FLOAT_EQ(lower_left.y, 800 - 692);
+    EXPECT_FLOAT_EQ(upper_right.x, 116);
+    EXPECT_FLOAT_EQ(upper_right.y, 800 - 708);
+    EXPECT_FLOAT_EQ(lower_left.u, 16.0f / 64);
+    EXPECT_FLOAT_EQ(lower_left.v, 24.0f / 32);  // v grows down the picture
+    EXPECT_FLOAT_EQ(upper_right.u, 48.0f / 64);
+    EXPECT_FLOAT_EQ(upper_right.v, 8.0f / 32);
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].texture, texture->handle());
+    EXPECT_EQ(list.commands()[0].index_count, 6u);
+}
+
+TEST_F(SpriteDraw, RotatedAndTrimmedFrame) {
+    SpriteFrame f;
+    f.texture = texture;
+    f.rect = {{0, 0}, {20, 10}};  // stored turned: 10 wide, 20 tall in the texture
+    f.rotated = true;
+    f.offset = {2, 0};
+    f.original_size = {30, 10};
+    Sprite* s = Sprite::create_with_frame(f);
+    s->set_anchor_point({0, 0});
+    scene->add_child(s);
+    EXPECT_EQ(s->content_size(), (Size{30, 10}));
+    const auto v = draw().vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].x, 7);  // (30 - 20) / 2 + 2
+    EXPECT_FLOAT_EQ(v[1].x, 27);
+    // The picture's lower left is the region's top left; its lower right the bottom left.
+    EXPECT_FLOAT_EQ(v[0].u, 0);
+    EXPECT_FLOAT_EQ(v[0].v, 0);
+    EXPECT_FLOAT_EQ(v[1].u, 0);
+    EXPECT_FLOAT_EQ(v[1].v, 20.0f / 32);
+    EXPECT_FLOAT_EQ(v[2].u, 10.0f / 64);
+}
+
+TEST_F(SpriteDraw, FlipSwapsTextureCoordinates) {
+    Sprite* s = Sprite::create_with_texture(texture);
+    s->set_flipped_x(true);
+    scene->add_child(s);
+    const auto v = draw().vertices();
+    EXPECT_FLOAT_EQ(v[0].u, 1);
+    EXPECT_FLOAT_EQ(v[1].u, 0);
+}
+
+TEST_F(SpriteDraw, ColourAndCascadedOpacityAreFolded) {
+    Node* parent = Node::create();
+    parent->set_opacity(128);
+    scene->add_child(parent);
+    Sprite* s = Sprite::create_with_texture(texture);
+    s->set_color({255, 0, 10});
+    s->set_opacity(255);
+    parent->add_child(s);
+    const Color4 c = draw().vertices()[0].color;
+    EXPECT_EQ(c, (Color4{255, 0, 10, 128}));
+}
+
+TEST_F(SpriteDraw, OrderBlendAndBatching) {
+    auto add = [&](Texture* t, int z, BlendMode blend) {
+        Sprite* s = Sprite::create_with_texture(t);
+        s->set_blend_mode(blend);
+        scene->add_child(s, z);
+        return s;
+    };
+    add(texture, 0, BlendMode::normal);
+    add(texture, 0, BlendMode::normal);
+    add(texture, 2, BlendMode::additive);
+    add(other, 1, BlendMode::normal);
+    add(texture, -1, BlendMode::normal);
+    const auto cmds = draw().commands();
+    // Drawn: z -1, z 0, z 0 (one run), z 1 other texture, z 2 additive.
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].index_count, 18u);
+    EXPECT_EQ(cmds[1].texture, other->handle());
+    EXPECT_EQ(cmds[2].blend, BlendMode::additive);
+}
+
+TEST_F(SpriteDraw, InvisibleAndTransparentDrawNothing) {
+    Node* hidden = Node::create();
+    hidden->set_visible(false);
+    scene->add_child(hidden);
+    hidden->add_child(Sprite::create_with_texture(texture));
+    Sprite* clear = Sprite::create_with_texture(texture);
+    clear->set_opacity(0);
+    scene->add_child(clear);
+    EXPECT_EQ(draw().primitive_count(), 0u);
+}
+
+TEST_F(SpriteDraw, MissingFrameGivesAnEmptySpriteAndOneLogLine) {
+    warnings_expected = true;
+    Sprite* s = Sprite::create_with_frame_name("nope.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->has_texture());
+    scene->add_child(s);
+    EXPECT_EQ(draw().primitive_count(), 0u);
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(log.contains("nope.png"));
+}
+
+TEST_F(SpriteDraw, FramesFromTheCache) {
+    SpriteFrameCache::instance().add_frame("cell.png",
+                                           SpriteFrame::from_rect(texture, {{0, 0}, {8, 8}}));
+    Sprite* s = Sprite::create_with_frame_name("cell.png");
+    EXPECT_EQ(s->content_size(), (Size{8, 8}));
+    EXPECT_TRUE(s->set_sprite_frame("cell.png"));
+    EXPECT_EQ(SpriteFrameCache::instance().find("cell.png")->texture, texture);
+}
+
+TEST_F(SpriteDraw, SteadySceneBuildsWithoutGrowing) {
+    for (int i = 0; i < 50; ++i)
+        scene->add_child(Sprite::create_with_texture(i % 2 ? texture : other));
+    const Vertex* first = draw().vertices().data();
+    draw();
+    EXPECT_EQ(draw().vertices().data(), first);  // capacity reused
+}
+
+TEST_F(SpriteDraw, ClipRectanglesNestAndSplitRuns) {
+    DrawList list;
+    const Vertex q[4] = {};
+    list.add_quad(1, BlendMode::normal, q);
+    list.push_clip({0, 0, 100, 100});
+    list.add_quad(1, BlendMode::normal, q);
+    list.push_clip({50, 50, 100, 100});
+    list.add_quad(1, BlendMode::normal, q);
+    list.pop_clip();
+    list.pop_clip();
+    ASSERT_EQ(list.commands().size(), 3u);
+    EXPECT_FALSE(list.commands()[0].clipped);
+    EXPECT_EQ(list.commands()[2].clip, (ClipRect{50, 50, 50, 50}));
+}
+
+TEST_F(SpriteDraw, TrianglesWithBadIndicesAreDropped) {
+    DrawList list;
+    const Vertex v[3] = {};
+    const int good[] = {0, 1, 2};
+    const int bad[] = {0, 1, 5};
+    list.add_triangles(1, BlendMode::normal, v, good);
+    list.add_triangles(1, BlendMode::normal, v, bad);
+    EXPECT_EQ(list.indices().size(), 3u);
+}
+
+}  // namespace
+}  // namespace engine::testing
