@@ -86,7 +86,7 @@ def finish(name, x, tmp, reverb=30, bitrate=64, peak=-3.0):
     done = os.path.join(tmp, name + ".wav")
     write_wav(raw, x)
     # a small room, a clean tail, and every effect at the same peak level
-    subprocess.run(["sox", raw, done, "gain", "-6", "reverb", str(reverb), "50", "60", "gain", "-n", str(peak)], check=True)
+    subprocess.run(["sox", "-R", raw, done, "gain", "-6", "reverb", str(reverb), "50", "60", "gain", "-n", str(peak)], check=True)
     out = common.res("music", name + ".mp3")
     subprocess.run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", str(bitrate), "--resample", "44.1",
                     done, out], check=True)
@@ -162,7 +162,7 @@ def music(tmp):
     raw = os.path.join(tmp, "music_raw.wav")
     rev = os.path.join(tmp, "music_rev.wav")
     write_wav(raw, twice)
-    subprocess.run(["sox", raw, rev, "gain", "-6", "reverb", "40", "50", "70", "gain", "-n", "-4"], check=True)
+    subprocess.run(["sox", "-R", raw, rev, "gain", "-6", "reverb", "40", "50", "70", "gain", "-n", "-4"], check=True)
     with wave.open(rev) as w:
         data = np.frombuffer(w.readframes(w.getnframes()), "<i2")
     steady = data[n:2 * n]
