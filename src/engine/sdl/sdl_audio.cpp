@@ -1,0 +1,154 @@
+#include "engine/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr const char* kTag = "audio";
+
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    close();
+}
+
+bool SdlAudio::open() {
+    if (open_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log_warning(kTag, std::string("no audio device, playing silently: ") + SDL_GetError());
+            return false;
+        }
+        owns_subsystem_ = true;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_warning(kTag, std::string("no audio device, playing silently: ") + Mix_GetError());
+        Mix_Quit();
+        if (owns_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        owns_subsystem_ = false;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channel_ids_.assign(kChannels, 0);
+    open_ = true;
+    return true;
+}
+
+void SdlAudio::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    free_music();
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (owns_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    owns_subsystem_ = false;
+    open_ = false;
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& file) {
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    const std::string path = FileUtils::instance().full_path(file);
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        log_warning(kTag, "cannot load sound '" + file + "': " + Mix_GetError());
+        return nullptr;  // not remembered: the file may appear later
+    }
+    chunks_.emplace(file, c);
+    return c;
+}
+
+void SdlAudio::preload_effect(const std::string& file) {
+    if (open_) chunk(file);
+}
+
+unsigned SdlAudio::play_effect(const std::string& file, bool loop, float /*pitch*/, float pan,
+                               float gain) {
+    if (!open_) return 0;
+    Mix_Chunk* c = chunk(file);
+    if (!c) return 0;
+    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;  // every channel busy
+    const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+    Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    // Equal level at the centre; one side fades out as the pan moves away from it.
+    const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
+    const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(channel, left, right);
+    const unsigned id = next_id_++;
+    channel_ids_[static_cast<std::size_t>(channel)] = id;
+    return id;
+}
+
+void SdlAudio::stop_effect(unsigned id) {
+    if (!open_ || id == 0) return;
+    for (std::size_t ch = 0; ch < channel_ids_.size(); ++ch) {
+        if (channel_ids_[ch] != id) continue;
+        channel_ids_[ch] = 0;
+        if (Mix_Playing(static_cast<int>(ch))) Mix_HaltChannel(static_cast<int>(ch));
+    }
+}
+
+void SdlAudio::stop_all_effects() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channel_ids_.begin(), channel_ids_.end(), 0u);
+}
+
+void SdlAudio::free_music() {
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    music_file_.clear();
+}
+
+void SdlAudio::play_background_music(const std::string& file, bool loop) {
+    if (!open_) return;
+    if (!music_ || music_file_ != file) {
+        Mix_HaltMusic();
+        free_music();
+        const std::string path = FileUtils::instance().full_path(file);
+        music_ = Mix_LoadMUS(path.c_str());
+        if (!music_) {
+            log_warning(kTag, "cannot load music '" + file + "': " + Mix_GetError());
+            return;
+        }
+        music_file_ = file;
+    }
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+        log_warning(kTag, "cannot play music '" + file + "': " + Mix_GetError());
+    }
+}
+
+void SdlAudio::pause_background_music() {
+    if (open_) Mix_PauseMusic();
+}
+
+void SdlAudio::resume_background_music() {
+    if (open_) Mix_ResumeMusic();
+}
+
+void SdlAudio::stop_background_music(bool release_data) {
+    if (!open_) return;
+    Mix_HaltMusic();
+    if (release_data) free_music();
+}
+
+bool SdlAudio::is_background_music_playing() const {
+    return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,354 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kTag = "sdl";
+
+// The engine's vertex is laid out like SDL's, so draw lists go to SDL without a copy.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+static_assert(sizeof(int) == 4);
+
+std::string sdl_error() {
+    return SDL_GetError();
+}
+
+SDL_BlendMode sdl_blend(BlendMode blend) {
+    return blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+std::string with_separator(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+}  // namespace
+
+Color4 FramePixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+SdlBackend::SdlBackend(SdlOptions options) : options_(std::move(options)) {
+    input_.set_window_lifecycle(!options_.hidden);
+    video_ok_ = init_video();
+    if (video_ok_) {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        if (options_.audio) audio_.open();
+    }
+    Director& director = Director::instance();
+    if (director.backend()) log_warning(kTag, "replacing an installed backend");
+    director.shutdown();
+    director.set_backend(this);
+}
+
+SdlBackend::~SdlBackend() {
+    Director& director = Director::instance();
+    if (director.backend() == this) {
+        director.shutdown();
+        director.set_backend(nullptr);
+    }
+    audio_.close();
+    for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture);
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_ok_) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool SdlBackend::init_video() {
+    if (options_.hidden) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A phone's back key must reach us as a key, not end the program.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    const std::string first = sdl_error();
+    if (options_.hidden) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    }
+    log_error(kTag, "no video driver: " + first +
+                        (options_.hidden ? "" : " (no display? try --headless)"));
+    return false;
+}
+
+const char* SdlBackend::video_driver() const {
+    const char* name = video_ok_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "";
+}
+
+// ---- view ----
+
+bool SdlBackend::create_view(const ViewAttributes& attributes) {
+    if (renderer_) return true;
+    if (!video_ok_) return false;
+    const int w = std::max(1, static_cast<int>(options_.window_size.width));
+    const int h = std::max(1, static_cast<int>(options_.window_size.height));
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    const std::string title = attributes.title.empty() ? "Morvek" : attributes.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
+    if (!window_) {
+        log_error(kTag, "cannot create the window: " + sdl_error());
+        return false;
+    }
+    if (!make_renderer()) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    update_sizes();
+    frame_mark_ = SDL_GetPerformanceCounter();
+    log_info(kTag, "view " + std::to_string(static_cast<int>(drawable_.width)) + "x" +
+                       std::to_string(static_cast<int>(drawable_.height)) + " on " +
+                       video_driver() + " with the " + renderer_name() + " renderer");
+    return true;
+}
+
+// Accelerated where there is one (llvmpipe counts: far faster than software for rotated,
+// faded sprites), else software.
+bool SdlBackend::make_renderer() {
+    if (!options_.software) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED;
+        if (options_.vsync && !options_.virtual_clock) flags |= SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (renderer_) return true;
+        log_info(kTag, "no accelerated renderer (" + sdl_error() + "), using software");
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) log_error(kTag, "cannot create a renderer: " + sdl_error());
+    return renderer_ != nullptr;
+}
+
+void SdlBackend::update_sizes() {
+    if (!window_ || !renderer_) return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+        dw = ww;
+        dh = wh;
+    }
+    drawable_ = {static_cast<float>(dw), static_cast<float>(dh)};
+    input_.set_sizes({static_cast<float>(ww), static_cast<float>(wh)}, drawable_);
+}
+
+Size SdlBackend::view_size() const {
+    return renderer_ ? drawable_ : Size{};
+}
+
+std::string SdlBackend::renderer_name() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+    return info.name ? info.name : "";
+}
+
+bool SdlBackend::is_software() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// ---- textures ----
+
+TextureInfo SdlBackend::adopt(SDL_Texture* texture) {
+    if (!texture) return {};
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // SDL's default follows a global hint (nearest); the engine's default is smooth.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const TextureHandle handle = next_texture_++;
+    textures_[handle] = texture;
+    return {handle, w, h};
+}
+
+TextureInfo SdlBackend::load_texture(const std::string& path) {
+    if (!renderer_) return {};
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) return {};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) log_warning(kTag, "cannot make a texture of '" + path + "': " + sdl_error());
+    return adopt(texture);
+}
+
+TextureInfo SdlBackend::create_texture(const std::uint8_t* rgba, int width, int height) {
+    if (!renderer_ || !rgba || width <= 0 || height <= 0) return {};
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        log_warning(kTag, "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                              " texture: " + sdl_error());
+        return {};
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    return adopt(texture);
+}
+
+void SdlBackend::free_texture(TextureHandle handle) {
+    auto it = textures_.find(handle);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    textures_.erase(it);
+}
+
+void SdlBackend::set_texture_filter(TextureHandle handle, TextureFilter filter) {
+    if (SDL_Texture* texture = sdl_texture(handle)) {
+        SDL_SetTextureScaleMode(
+            texture, filter == TextureFilter::nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+}
+
+SDL_Texture* SdlBackend::sdl_texture(TextureHandle handle) const {
+    auto it = textures_.find(handle);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+// ---- frame ----
+
+void SdlBackend::draw(const DrawList& list) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const auto vertices = list.vertices();
+    const auto indices = list.indices();
+    if (vertices.empty()) return;
+    const auto* sdl_vertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    const int vertex_count = static_cast<int>(vertices.size());
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.index_count == 0) continue;
+        if (cmd.clipped) {
+            const SDL_Rect clip{cmd.clip.x, cmd.clip.y, cmd.clip.width, cmd.clip.height};
+            if (clip.w <= 0 || clip.h <= 0) continue;  // clipped away entirely
+            SDL_RenderSetClipRect(renderer_, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        SDL_Texture* texture = cmd.texture ? sdl_texture(cmd.texture) : nullptr;
+        if (cmd.texture && !texture) continue;  // freed while still listed
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, sdl_blend(cmd.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(cmd.blend));
+        }
+        SDL_RenderGeometry(renderer_, texture, sdl_vertices, vertex_count,
+                           indices.data() + cmd.first_index, static_cast<int>(cmd.index_count));
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::submit(const DrawList& list) {
+    if (!renderer_) return;
+    last_list_ = &list;
+    draw(list);
+}
+
+void SdlBackend::present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::read_pixels(FramePixels& out) {
+    if (!renderer_ || !last_list_) return false;
+    // After a present the back buffer's content is undefined: draw the frame again.
+    draw(*last_list_);
+    out.width = static_cast<int>(drawable_.width);
+    out.height = static_cast<int>(drawable_.height);
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                             out.width * 4) != 0) {
+        log_warning(kTag, "cannot read the frame back: " + sdl_error());
+        return false;
+    }
+    // The window surface's alpha means nothing; a screenshot is opaque.
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+bool SdlBackend::screenshot(const std::string& png_path) {
+    FramePixels frame;
+    if (!read_pixels(frame)) {
+        log_warning(kTag, "no frame to capture for '" + png_path + "'");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame.rgba.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    const bool saved = IMG_SavePNG(surface, png_path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!saved) log_warning(kTag, "cannot write '" + png_path + "': " + sdl_error());
+    return saved;
+}
+
+// ---- clock and events ----
+
+double SdlBackend::clock_seconds() {
+    if (options_.virtual_clock) return virtual_time_;
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// With working vsync the present already waited; otherwise sleep off the rest of the frame.
+void SdlBackend::wait_for_next_frame(double frame_interval) {
+    if (options_.virtual_clock) {
+        virtual_time_ += frame_interval;
+        return;
+    }
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_mark_) / freq;
+    const double rest = frame_interval - spent;
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    frame_mark_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::poll_events(std::vector<InputEvent>& out) {
+    if (!video_ok_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            update_sizes();
+        }
+        input_.translate(event, out);
+    }
+}
+
+std::string SdlBackend::writable_directory() {
+    if (!writable_.empty()) return writable_;
+    std::string dir = options_.writable_directory;
+    if (dir.empty() && video_ok_) {
+        if (char* pref = SDL_GetPrefPath("morvek", "morvek")) {
+            dir = pref;
+            SDL_free(pref);
+        }
+    }
+    if (dir.empty()) {
+        dir = (std::filesystem::temp_directory_path() / "morvek").string();
+        log_warning(kTag, "no per-user directory; writing to " + dir);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log_warning(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
+    writable_ = with_separator(dir);
+    return writable_;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+struct SdlOptions {
+    // Window size in window units; the view is the drawable size in pixels (larger on
+    // high-DPI screens).
+    Size window_size{480, 800};
+    // No window shown: SDL's offscreen video driver (OpenGL when the machine has it), else
+    // the dummy driver. SDL_VIDEODRIVER in the environment still wins.
+    bool hidden = false;
+    // SDL's software renderer: the same pixels under every video driver (pixel tests).
+    bool software = false;
+    bool vsync = true;
+    // The clock moves by exactly one frame interval per wait and nothing sleeps, so a run
+    // gives the same frames however fast the machine is (headless screenshots).
+    bool virtual_clock = false;
+    bool audio = true;
+    // Writable directory; empty: SDL's per-user preference directory.
+    std::string writable_directory;
+};
+
+// The pixels of a frame, RGBA rows top to bottom.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    Color4 at(int x, int y) const;
+};
+
+// Window, renderer, input, lifecycle, audio and screenshots on SDL2. Constructing
+// initialises SDL and installs it in the director; destroying shuts the engine down
+// (every scene, node and texture freed), detaches it and quits SDL. ok() is false when SDL
+// has no usable video driver; every call is then harmless.
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(SdlOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool ok() const { return video_ok_; }
+    // SDL's name of the renderer in use ("opengl", "software", ...); empty without a view.
+    std::string renderer_name() const;
+    bool is_software() const;
+    const char* video_driver() const;
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Texture* sdl_texture(TextureHandle handle) const;
+    SdlAudio& sdl_audio() { return audio_; }
+    InputTranslator& input() { return input_; }
+
+    // Draws the last submitted list again and reads it back. The list must still be alive
+    // (the director's own list always is).
+    bool read_pixels(FramePixels& out);
+
+    // --- Backend ---
+    bool create_view(const ViewAttributes& attributes) override;
+    bool has_view() const override { return renderer_ != nullptr; }
+    Size view_size() const override;
+    TextureInfo load_texture(const std::string& path) override;
+    TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
+    void free_texture(TextureHandle texture) override;
+    void set_texture_filter(TextureHandle texture, TextureFilter filter) override;
+    void submit(const DrawList& list) override;
+    void present() override;
+    double clock_seconds() override;
+    void wait_for_next_frame(double frame_interval) override;
+    void poll_events(std::vector<InputEvent>& out) override;
+    AudioEngine& audio() override { return audio_; }
+    std::string writable_directory() override;
+    bool screenshot(const std::string& png_path) override;
+
+private:
+    bool init_video();
+    bool make_renderer();
+    void update_sizes();
+    TextureInfo adopt(SDL_Texture* texture);
+    void draw(const DrawList& list);
+
+    SdlOptions options_;
+    bool video_ok_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    Size drawable_;
+    std::unordered_map<TextureHandle, SDL_Texture*> textures_;
+    TextureHandle next_texture_ = 1;
+    const DrawList* last_list_ = nullptr;
+    InputTranslator input_;
+    SdlAudio audio_;
+    std::string writable_;
+    double virtual_time_ = 0;
+    std::uint64_t frame_mark_ = 0;  // performance counter at the end of the last wait
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,178 @@
+#include "engine/sdl/sdl_input.h"
+
+#include "engine/key_codes.h"
+
+namespace engine::sdl {
+
+using Type = InputEvent::Type;
+
+void InputTranslator::set_sizes(Size window, Size drawable) {
+    if (window.width > 0 && window.height > 0) window_ = window;
+    if (drawable.width > 0 && drawable.height > 0) drawable_ = drawable;
+}
+
+int InputTranslator::key_code(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return key_back;
+        case SDLK_BACKSPACE:
+            return key_backspace;
+        case SDLK_TAB:
+            return key_tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return key_enter;
+        case SDLK_SPACE:
+            return key_space;
+        case SDLK_LEFT:
+            return key_left;
+        case SDLK_RIGHT:
+            return key_right;
+        case SDLK_UP:
+            return key_up;
+        case SDLK_DOWN:
+            return key_down;
+        default:
+            return key_none;
+    }
+}
+
+// Mouse coordinates are in window units, which differ from pixels on high-DPI screens.
+Vec2 InputTranslator::from_window(float x, float y) const {
+    const float px = x * drawable_.width / window_.width;
+    const float py = y * drawable_.height / window_.height;
+    return {px, drawable_.height - py};
+}
+
+Vec2 InputTranslator::from_normalised(float x, float y) const {
+    return {x * drawable_.width, drawable_.height - y * drawable_.height};
+}
+
+void InputTranslator::touch(Type type, Vec2 location, std::vector<InputEvent>& out) {
+    InputEvent e;
+    e.type = type;
+    e.touch_id = 0;
+    e.location = location;
+    last_ = location;
+    out.push_back(e);
+}
+
+void InputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(event.button, out);
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_motion(event.motion, out);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            finger(event.tfinger, out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(event.key, out);
+            break;
+        case SDL_WINDOWEVENT:
+            window(event.window, out);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background(true, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background(false, out);
+            break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.push_back(InputEvent{});  // quit
+            break;
+        default:
+            break;
+    }
+}
+
+void InputTranslator::mouse_button(const SDL_MouseButtonEvent& e, std::vector<InputEvent>& out) {
+    // Touches already arrive as finger events; SDL's copies of them as mouse events would
+    // double every tap.
+    if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
+    const Vec2 at = from_window(static_cast<float>(e.x), static_cast<float>(e.y));
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (pointer_ != Pointer::none) return;
+        pointer_ = Pointer::mouse;
+        touch(Type::touch_began, at, out);
+    } else if (pointer_ == Pointer::mouse) {
+        pointer_ = Pointer::none;
+        touch(Type::touch_ended, at, out);
+    }
+}
+
+void InputTranslator::mouse_motion(const SDL_MouseMotionEvent& e, std::vector<InputEvent>& out) {
+    if (e.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::mouse) return;
+    touch(Type::touch_moved, from_window(static_cast<float>(e.x), static_cast<float>(e.y)), out);
+}
+
+// One touch at a time: the first finger down is the touch; the others are ignored.
+void InputTranslator::finger(const SDL_TouchFingerEvent& e, std::vector<InputEvent>& out) {
+    const Vec2 at = from_normalised(e.x, e.y);
+    if (e.type == SDL_FINGERDOWN) {
+        if (pointer_ != Pointer::none) return;
+        pointer_ = Pointer::finger;
+        finger_ = e.fingerId;
+        touch(Type::touch_began, at, out);
+        return;
+    }
+    if (pointer_ != Pointer::finger || e.fingerId != finger_) return;
+    if (e.type == SDL_FINGERMOTION) {
+        touch(Type::touch_moved, at, out);
+    } else {
+        pointer_ = Pointer::none;
+        touch(Type::touch_ended, at, out);
+    }
+}
+
+void InputTranslator::key(const SDL_KeyboardEvent& e, std::vector<InputEvent>& out) {
+    if (e.repeat) return;
+    const int code = key_code(e.keysym.sym);
+    if (code == key_none) return;
+    InputEvent ev;
+    ev.type = e.type == SDL_KEYDOWN ? Type::key_pressed : Type::key_released;
+    ev.key = code;
+    out.push_back(ev);
+}
+
+void InputTranslator::window(const SDL_WindowEvent& e, std::vector<InputEvent>& out) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (window_lifecycle_) background(true, out);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (window_lifecycle_) background(false, out);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back(InputEvent{});  // quit
+            break;
+        default:
+            break;
+    }
+}
+
+// Minimise then focus loss would otherwise pause twice; one call per change.
+void InputTranslator::background(bool go, std::vector<InputEvent>& out) {
+    if (go == in_background_) return;
+    in_background_ = go;
+    if (go && pointer_ != Pointer::none) {
+        // A touch held while the window goes away never sees its end.
+        pointer_ = Pointer::none;
+        touch(Type::touch_cancelled, last_, out);
+    }
+    InputEvent e;
+    e.type = go ? Type::enter_background : Type::enter_foreground;
+    out.push_back(e);
+}
+
+}  // namespace engine::sdl
