@@ -28,6 +28,11 @@ public:
     bool empty(int32_t row, int32_t column) const {
         return map_at(row, column) == 1 && symbol_at(row, column) < 0;
     }
+    // The two map rows of one board row, for whole-row copies.
+    const int32_t* map_row(int32_t row) const { return (*map_)[static_cast<size_t>(row)].data(); }
+    const int32_t* symbol_row(int32_t row) const {
+        return (*symbols_)[static_cast<size_t>(row)].data();
+    }
     // Some cell beside it is empty.
     bool has_empty_neighbour(int32_t row, int32_t column) const;
 

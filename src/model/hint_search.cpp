@@ -35,8 +35,7 @@ std::vector<CellPoint> HintSearch::find_near(const BoardCells& board, int32_t ro
 
 std::vector<CellPoint> HintSearch::find_next(const BoardCells& board) {
     if (!board.valid()) return {};
-    board_ = &board;
-    begin(board.cell_count());
+    load(board);
     std::vector<CellPoint> hint;
     if (scan(hint)) return hint;
     if (open_.size() < 2) return {};
@@ -44,34 +43,55 @@ std::vector<CellPoint> HintSearch::find_next(const BoardCells& board) {
     bool small_symbols = true;
     for (size_t k = 0; k < open_.size(); ++k) {
         regions_[k] = regions_of(open_[k]);
-        small_symbols = small_symbols && symbol(open_[k]) < kMaskBits;
+        small_symbols = small_symbols && at(open_[k]) < kMaskBits;
     }
     // Symbol ids are 0 to 59; anything else still gets the exact answer, more slowly.
     return small_symbols ? first_pair() : first_pair_any_symbol();
 }
 
-void HintSearch::begin(int32_t cell_count) {
-    const auto n = static_cast<size_t>(cell_count);
-    if (parent_.size() < n) {
+void HintSearch::load(const BoardCells& board) {
+    width_ = board.columns() + 2;
+    height_ = board.rows() + 2;
+    const auto n = static_cast<size_t>(width_ * height_);
+    if (code_.size() < n) {
+        code_.resize(n);
         parent_.resize(n);
         symbols_.resize(n);
+    }
+    std::fill(code_.begin(), code_.begin() + width_, kWall);
+    std::fill(code_.begin() + static_cast<std::ptrdiff_t>(n) - width_,
+              code_.begin() + static_cast<std::ptrdiff_t>(n), kWall);
+    for (int32_t r = 0; r < board.rows(); ++r) {
+        int32_t* line = &code_[static_cast<size_t>((r + 1) * width_)];
+        line[0] = kWall;
+        line[width_ - 1] = kWall;
+        const int32_t* map = board.map_row(r);
+        const int32_t* symbols = board.symbol_row(r);
+        for (int32_t c = 0; c < board.columns(); ++c) {
+            line[c + 1] = map[c] != 1 ? kWall : symbols[c] < 0 ? kEmpty : symbols[c];
+        }
     }
     open_.clear();
 }
 
 bool HintSearch::scan(std::vector<CellPoint>& hint) {
-    const int32_t rows = board_->rows();
-    const int32_t columns = board_->columns();
-    for (int32_t r = 0, i = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c, ++i) {
-            if (!board_->playable(r, c)) continue;
-            if (board_->symbol(r, c) < 0) {
-                join_empty(i, r, c);
+    for (int32_t r = 1; r + 1 < height_; ++r) {
+        for (int32_t i = r * width_ + 1, end = i + width_ - 2; i < end; ++i) {
+            const int32_t s = at(i);
+            if (s == kWall) continue;
+            if (s == kEmpty) {
+                join_empty(i);
                 continue;
             }
             bool enclosed = true;
-            hint = find_near(*board_, r, c, enclosed);
-            if (!hint.empty()) return true;
+            // The equal-neighbour look: row + 1, row - 1, column + 1, column - 1.
+            for (const int32_t n : {i + width_, i - width_, i + 1, i - 1}) {
+                if (at(n) == s) {
+                    hint = {point(i), point(n)};
+                    return true;
+                }
+                enclosed = enclosed && at(n) != kEmpty;
+            }
             if (!enclosed) open_.push_back(i);
         }
     }
@@ -79,15 +99,12 @@ bool HintSearch::scan(std::vector<CellPoint>& hint) {
 }
 
 // Empty cells above and to the right join later, when the scan reaches them.
-void HintSearch::join_empty(int32_t i, int32_t row, int32_t column) {
+void HintSearch::join_empty(int32_t i) {
     parent_[static_cast<size_t>(i)] = i;
     symbols_[static_cast<size_t>(i)] = 0;
-    const int32_t columns = board_->columns();
-    if (column > 0 && board_->empty(row, column - 1)) {
-        parent_[static_cast<size_t>(root(i - 1))] = i;
-    }
-    if (row > 0 && board_->empty(row - 1, column)) {
-        const int32_t other = root(i - columns);
+    if (at(i - 1) == kEmpty) parent_[static_cast<size_t>(root(i - 1))] = i;
+    if (at(i - width_) == kEmpty) {
+        const int32_t other = root(i - width_);
         if (other != i) parent_[static_cast<size_t>(other)] = i;
     }
 }
@@ -102,19 +119,13 @@ int32_t HintSearch::root(int32_t i) {
 }
 
 HintSearch::Regions HintSearch::regions_of(int32_t i) {
-    const int32_t row = i / board_->columns();
-    const int32_t column = i % board_->columns();
     Regions out{-1, -1, -1, -1};
     size_t count = 0;
-    for (const Step& step : kNearOrder) {
-        const int32_t r = row + step.row;
-        const int32_t c = column + step.column;
-        if (!board_->on_board(r, c) || !board_->empty(r, c)) continue;
-        const int32_t region = root(board_->index(r, c));
-        if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count), region) ==
-            out.begin() + static_cast<std::ptrdiff_t>(count)) {
-            out[count++] = region;
-        }
+    for (const int32_t n : {i + width_, i - width_, i + 1, i - 1}) {
+        if (at(n) != kEmpty) continue;
+        const int32_t region = root(n);
+        const auto end = out.begin() + static_cast<std::ptrdiff_t>(count);
+        if (std::find(out.begin(), end, region) == end) out[count++] = region;
     }
     return out;
 }
@@ -135,7 +146,7 @@ bool HintSearch::share(const Regions& a, const Regions& b) {
 std::vector<CellPoint> HintSearch::first_pair() {
     int32_t first = -1;
     for (auto k = static_cast<int32_t>(open_.size()) - 1; k >= 0; --k) {
-        const uint64_t bit = uint64_t{1} << symbol(open_[static_cast<size_t>(k)]);
+        const uint64_t bit = uint64_t{1} << at(open_[static_cast<size_t>(k)]);
         for (int32_t region : regions_[static_cast<size_t>(k)]) {
             if (region < 0) break;
             uint64_t& seen = symbols_[static_cast<size_t>(region)];
@@ -145,9 +156,9 @@ std::vector<CellPoint> HintSearch::first_pair() {
     }
     if (first < 0) return {};
     const auto i = static_cast<size_t>(first);
-    const int32_t s = symbol(open_[i]);
+    const int32_t s = at(open_[i]);
     for (size_t j = i + 1; j < open_.size(); ++j) {
-        if (symbol(open_[j]) == s && share(regions_[i], regions_[j])) {
+        if (at(open_[j]) == s && share(regions_[i], regions_[j])) {
             return {point(open_[i]), point(open_[j])};
         }
     }
@@ -157,7 +168,7 @@ std::vector<CellPoint> HintSearch::first_pair() {
 std::vector<CellPoint> HintSearch::first_pair_any_symbol() {
     for (size_t i = 0; i + 1 < open_.size(); ++i) {
         for (size_t j = i + 1; j < open_.size(); ++j) {
-            if (symbol(open_[i]) == symbol(open_[j]) && share(regions_[i], regions_[j])) {
+            if (at(open_[i]) == at(open_[j]) && share(regions_[i], regions_[j])) {
                 return {point(open_[i]), point(open_[j])};
             }
         }
