@@ -1,0 +1,193 @@
+// Layout documents as node trees, and their timelines on the virtual clock.
+#include "engine/button.h"
+#include "engine/label_atlas.h"
+#include "engine/loading_bar.h"
+#include "engine/panel.h"
+#include "engine/sprite.h"
+#include "engine/text_bmfont.h"
+#include "ui_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr const char* kPanel = R"({
+  "root": { "name": "panel_menu", "size": [480, 800], "children": [
+    { "name": "node_up", "position": [0, 700], "children": [
+      { "name": "button_play1", "type": "button", "position": [240, 50],
+        "normal": "ui_button.png", "pressed": "ui_button_on.png" },
+      { "name": "twin", "type": "text_bmfont", "font": "ui_font.fnt", "text": "12" } ] },
+    { "name": "twin", "type": "sprite", "frame": "ui_plain.png", "plist": "ui_atlas.plist",
+      "size": [1, 1], "z": -1 },
+    { "name": "loadingbar_percent", "type": "loading_bar", "texture": "ui_bar.png",
+      "percent": 40, "size": [200, 10] },
+    { "name": "digits", "type": "label_atlas", "chars": "ui_digits.png", "cell": [38, 64],
+      "text": "250" },
+    { "name": "back", "type": "panel", "size": [480, 800], "background_color": [0, 0, 0],
+      "background_opacity": 128, "opacity": 200, "visible": false, "tag": 4 } ] }
+})";
+
+using LayoutLoader = UiTest;
+
+TEST_F(LayoutLoader, BuildsTheTreeWithWidgetsAndDefaults) {
+    Node* root = load_layout(write_file("panel.csb", kPanel));
+    ASSERT_NE(root, nullptr);
+    scene->add_child(root);
+    EXPECT_EQ(root->content_size(), (Size{480, 800}));
+    EXPECT_EQ(root->anchor_point(), (Vec2{0, 0}));
+
+    auto* play = dynamic_cast<Button*>(root->find_descendant("button_play1"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->content_size(), (Size{40, 20}));  // the picture's size
+    EXPECT_EQ(play->anchor_point(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(play->convert_to_world_space({20, 10}), (Vec2{240, 750}));
+
+    // Children sort by z, so the sprite at z -1 precedes "node_up" and is found first.
+    auto* sprite = dynamic_cast<Sprite*>(root->find_descendant("twin"));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(root->children().front(), sprite);
+    EXPECT_EQ(sprite->content_size(), (Size{34, 22}));  // sprites ignore "size"
+
+    auto* bar = dynamic_cast<LoadingBar*>(root->find_descendant("loadingbar_percent"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->percent(), 40);
+    EXPECT_EQ(bar->content_size(), (Size{200, 10}));
+
+    auto* digits = dynamic_cast<LabelAtlas*>(root->find_descendant("digits"));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->string(), "250");
+
+    auto* back = dynamic_cast<Panel*>(root->find_descendant("back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->is_visible());
+    EXPECT_EQ(back->opacity(), 200);
+    EXPECT_EQ(back->tag(), 4);
+}
+
+TEST_F(LayoutLoader, MissingOrDamagedDocumentGivesNullAndOneLine) {
+    warnings_expected = true;
+    const struct {
+        const char* what;
+        std::string file;
+        const char* logged;
+    } cases[] = {
+        {"missing", "csb_ui1/nothing.csb", "csb_ui1/nothing.csb: file missing"},
+        {"damaged", write_file("bad.csb", R"({"root": {"position": "here"}})"),
+         "root.position: expected [x, y]"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        EXPECT_EQ(load_layout(c.file), nullptr) << c.what;
+        EXPECT_EQ(load_layout_timeline(c.file), nullptr) << c.what;
+        EXPECT_EQ(play_layout(c.file, 0, -1, false).root, nullptr) << c.what;
+        ASSERT_FALSE(log.warnings().empty()) << c.what;
+        EXPECT_TRUE(log.contains(c.logged)) << c.what << ": " << log.warnings()[0];
+    }
+}
+
+TEST_F(LayoutLoader, InsertsOtherDocumentsAndStopsSelfInclusion) {
+    warnings_expected = true;
+    const std::string inner = write_file("inner.csb", R"({"root": {"name": "inner_root",
+        "size": [50, 60], "children": [{"name": "deep"}]}})");
+    const std::string outer = write_file("outer.csb", R"({"root": {"children": [
+        {"name": "slot", "type": "layout", "file": ")" + inner +
+                                                          R"(", "position": [5, 5]},
+        {"name": "loop", "type": "layout", "file": ")" + backend.writable_dir() +
+                                                          R"(outer.csb"}]}})");
+    Node* root = load_layout(outer);
+    ASSERT_NE(root, nullptr);
+    scene->add_child(root);
+    Node* slot = root->find_descendant("slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->content_size(), (Size{50, 60}));
+    EXPECT_NE(slot->find_descendant("deep"), nullptr);
+    EXPECT_EQ(root->find_descendant("loop")->child_count(), 0u);  // left empty
+    EXPECT_TRUE(log.contains("includes itself"));
+}
+
+// "box" moves 2 points per frame over frames 0..60, and shows from frame 10.
+constexpr const char* kMovie = R"({
+  "root": { "name": "movie", "children": [ { "name": "box", "visible": false } ] },
+  "timeline": { "duration": 60, "tracks": [
+    { "node": "box", "property": "x", "keys": [ {"frame": 0, "value": 0}, {"frame": 60, "value": 120} ] },
+    { "node": "box", "property": "visible", "keys": [ {"frame": 10, "value": true} ] },
+    { "node": "movie", "property": "opacity", "keys": [ {"frame": 0, "value": 255} ] } ],
+    "animations": [ {"name": "tail", "start": 40, "end": 60} ] }
+})";
+
+TEST_F(LayoutLoader, TimelinePlaysFramesOnceThenCallsBack) {
+    int finished = 0;
+    PlayingLayout movie =
+        play_layout(write_file("movie.csb", kMovie), 0, 30, false, [&] { ++finished; });
+    ASSERT_NE(movie.root, nullptr);
+    scene->add_child(movie.root);
+    Node* box = movie.root->find_descendant("box");
+    EXPECT_FLOAT_EQ(box->position().x, 0);  // frame 0 applies at once
+    EXPECT_FALSE(box->is_visible());
+    const struct {
+        int frames;  // stepped so far
+        float x;
+        bool visible;
+        int finished;
+    } rows[] = {{9, 18, false, 0},
+                {10, 20, true, 0},
+                {29, 58, true, 0},
+                {30, 60, true, 1},
+                {45, 60, true, 1}};
+    int stepped = 0;
+    for (const auto& r : rows) {
+        backend.step_frames(r.frames - stepped);
+        stepped = r.frames;
+        EXPECT_FLOAT_EQ(box->position().x, r.x) << r.frames;
+        EXPECT_EQ(box->is_visible(), r.visible) << r.frames;
+        EXPECT_EQ(finished, r.finished) << r.frames;
+    }
+    EXPECT_EQ(movie.root->running_action_count(), 0u);
+}
+
+TEST_F(LayoutLoader, TimelineLoopsFromStartAfterEnd) {
+    PlayingLayout movie = play_layout(write_file("movie.csb", kMovie), 0, 30, true);
+    scene->add_child(movie.root);
+    Node* box = movie.root->find_descendant("box");
+    const struct {
+        int frames;
+        float x;
+    } rows[] = {{15, 30}, {29, 58}, {30, 0}, {45, 30}, {300, 0}};
+    int stepped = 0;
+    for (const auto& r : rows) {
+        backend.step_frames(r.frames - stepped);
+        stepped = r.frames;
+        EXPECT_FLOAT_EQ(box->position().x, r.x) << r.frames;
+    }
+    EXPECT_EQ(movie.timeline->current_frame(), 0);
+}
+
+TEST_F(LayoutLoader, NamedRangeAndEndBeyondDurationClamp) {
+    auto timeline = load_layout_timeline(write_file("movie.csb", kMovie));
+    Node* root = load_layout(backend.writable_dir() + "movie.csb");
+    scene->add_child(root);
+    ASSERT_TRUE(timeline->play("tail", false));
+    EXPECT_FALSE(timeline->play("nothing", false));
+    root->run_action(timeline);
+    EXPECT_FLOAT_EQ(root->find_descendant("box")->position().x, 80);
+    timeline->play(50, 999, false);
+    EXPECT_EQ(timeline->end_frame(), 60);
+    EXPECT_DOUBLE_EQ(timeline->duration(), 10 / 60.0);
+}
+
+TEST_F(LayoutLoader, OneShotMovieRemovesItselfWhenDone) {
+    Probe::live = 0;
+    PlayingLayout movie;
+    movie = play_layout(write_file("movie.csb", kMovie), 0, -1, false,
+                        [&] { movie.root->remove_from_parent(); });
+    Probe* watcher = Probe::create();
+    movie.root->find_descendant("box")->add_child(watcher);
+    scene->add_child(movie.root);
+    backend.step_frames(59);
+    EXPECT_EQ(Probe::live, 1);
+    backend.step_frames(2);
+    EXPECT_EQ(scene->child_count(), 0u);
+    EXPECT_EQ(Probe::live, 0);  // the whole tree is freed
+}
+
+}  // namespace
+}  // namespace engine::testing
