@@ -16,8 +16,9 @@ namespace {
 
 constexpr float degrees_to_radians = 3.14159265358979323846f / 180.0f;
 
+// NaN (a runaway particle) reads as 0, so the byte conversion below stays defined.
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return v > 0 ? std::min(v, 1.0f) : 0.0f;
 }
 
 std::uint8_t to_byte(float v) {
@@ -141,9 +142,16 @@ void ParticleSystem::update(double dt) {
             emitting = std::clamp(static_cast<double>(config_.duration) - elapsed_, 0.0, dt);
         }
         emit_counter_ += static_cast<double>(emission_rate_) * emitting;
-        const int due = static_cast<int>(std::floor(emit_counter_));
-        emit_counter_ -= due;
-        emit(std::min(due, total_particles_ - particle_count()));
+        const int room = total_particles_ - particle_count();
+        if (!(emit_counter_ < room + 1.0)) {
+            // More due than there is room for: the rest are skipped, not made up later.
+            emit(room);
+            emit_counter_ = 0;
+        } else {
+            const int due = static_cast<int>(std::floor(emit_counter_));
+            emit_counter_ -= due;
+            emit(due);
+        }
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration) active_ = false;
     }

@@ -67,7 +67,8 @@ Affine local_transform(float x, float y, float rotation, float sx, float sy) {
 }
 
 std::uint8_t to_byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (!(v > 0)) return 0;  // also NaN
+    return static_cast<std::uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
 }
 
 std::string folder_of(const std::string& path) {
