@@ -85,6 +85,7 @@ TEST_F(Headless, DecodesPicturesToLearnTheirSize) {
     EXPECT_EQ(t->pixel_width(), 5);
     EXPECT_EQ(t->pixel_height(), 3);
     EXPECT_EQ(TextureCache::instance().add_image("pic.bmp"), t);  // cached
+    EXPECT_EQ(Sprite::create("pic.bmp")->content_size(), (Size{5, 3}));
     t->set_alias_parameters();
     EXPECT_EQ(backend.texture_filter(t->handle()), TextureFilter::nearest);
     FileUtils::instance().set_resource_root("");
@@ -181,6 +182,32 @@ TEST_F(Headless, BackgroundAndForegroundReachTheApplication) {
     backend.step_frames(2);
     EXPECT_EQ(app.foregrounds, 1);
     EXPECT_EQ(ticks, 2);
+}
+
+// The real-time loop, driven by the headless clock: launch, frames until quit, shutdown.
+class QuittingApp : public RecordingApp {
+public:
+    bool did_finish_launching() override {
+        RecordingApp::did_finish_launching();
+        Scene* s = Scene::create();
+        s->run_action(Sequence::create(
+            {Delay::create(0), Call::create([] { Director::instance().request_quit(); })}));
+        Director::instance().run_with_scene(s);
+        return launch_ok;
+    }
+    bool launch_ok = true;
+};
+
+TEST_F(Headless, ApplicationRunLoopsUntilQuitAndShutsDown) {
+    QuittingApp app;
+    EXPECT_EQ(app.run(backend), 0);
+    EXPECT_TRUE(backend.has_view());
+    EXPECT_GE(backend.submitted_frames(), 1u);
+    EXPECT_EQ(director().scene_count(), 0u);
+
+    QuittingApp failing;
+    failing.launch_ok = false;
+    EXPECT_EQ(failing.run(backend), 1);
 }
 
 TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
