@@ -65,6 +65,8 @@ struct Tally {
     int64_t paths = 0;
     int64_t linked = 0;
     int64_t hints = 0;
+    int64_t hints_by_path = 0;  // pairs that only a path joins
+    int64_t hints_none = 0;
     int64_t mismatches = 0;
     std::string first_failure;
 
@@ -73,6 +75,8 @@ struct Tally {
         paths += t.paths;
         linked += t.linked;
         hints += t.hints;
+        hints_by_path += t.hints_by_path;
+        hints_none += t.hints_none;
         mismatches += t.mismatches;
         if (first_failure.empty()) first_failure = t.first_failure;
     }
@@ -191,6 +195,10 @@ void check_board(uint32_t seed, Tally& tally) {
     const std::vector<CellPoint> fast = model.of_find_next();
     const std::vector<CellPoint> slow = plain::find_next(model);
     ++tally.hints;
+    tally.hints_none += slow.empty();
+    tally.hints_by_path +=
+        slow.size() == 2 &&
+        std::abs(slow[0].row - slow[1].row) + std::abs(slow[0].column - slow[1].column) > 1;
     if (fast != slow) fail(tally, model, seed, "hint " + show(fast) + " vs " + show(slow));
 }
 
@@ -212,11 +220,12 @@ TEST(Differential, FastSearchesMatchThePlainOnes) {
     for (std::thread& worker : pool) worker.join();
     Tally total;
     for (const Tally& t : tallies) total.add(t);
+    auto n = [](int64_t v) { return static_cast<long long>(v); };
     std::printf(
-        "boards %lld, path queries %lld (%lld linked), hint searches %lld, mismatches %lld\n",
-        static_cast<long long>(total.boards), static_cast<long long>(total.paths),
-        static_cast<long long>(total.linked), static_cast<long long>(total.hints),
-        static_cast<long long>(total.mismatches));
+        "boards %lld, path queries %lld (%lld linked), hint searches %lld (%lld joined by a path, "
+        "%lld without a pair), mismatches %lld\n",
+        n(total.boards), n(total.paths), n(total.linked), n(total.hints), n(total.hints_by_path),
+        n(total.hints_none), n(total.mismatches));
     EXPECT_EQ(total.boards, boards);
     EXPECT_EQ(total.mismatches, 0) << total.first_failure;
 }
