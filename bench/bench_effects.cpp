@@ -74,3 +74,5 @@ void BM_ParticleFrame500InBatch(benchmark::State& state) {
 BENCHMARK(BM_ParticleFrame500InBatch);
 
 }  // namespace
+
+BENCHMARK_MAIN();
