@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Application;
+}
+namespace engine::sdl {
+class SdlBackend;
+}
+
+namespace app {
+
+// When a run ends besides the player quitting.
+struct RunPlan {
+    std::optional<long> max_frames;
+    std::string screenshot;  // empty: none
+    double screenshot_after = 0;
+};
+
+// Launches the application and runs frames until quit or the plan is done. Returns the
+// process exit code: 1 when the launch or the screenshot failed.
+int run_frames(engine::Application& application, engine::sdl::SdlBackend& backend,
+               const RunPlan& plan);
+
+}  // namespace app

@@ -1,0 +1,92 @@
+// morvek: the desktop program. Runs the game, or with --view shows one resource.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/sdl/sdl_backend.h"
+#include "frame_loop.h"
+#include "game_entry.h"
+#include "options.h"
+#include "resource_root.h"
+#include "viewer_application.h"
+
+#ifdef MORVEK_WITH_DESKTOP_HOST
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/engine_overlay_presenter.h"
+#endif
+
+namespace {
+
+// Headless without an end would run unseen forever: one second of virtual time instead.
+constexpr long kDefaultHeadlessFrames = 60;
+
+engine::sdl::SdlOptions backend_options(const app::Options& o) {
+    engine::sdl::SdlOptions s;
+    s.window_size = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    s.hidden = o.headless;
+    s.virtual_clock = o.headless;
+    s.software = o.software;
+    s.writable_directory = o.data_dir;
+    return s;
+}
+
+app::RunPlan run_plan(const app::Options& o) {
+    app::RunPlan plan;
+    plan.max_frames = o.frames;
+    plan.screenshot = o.screenshot;
+    plan.screenshot_after = o.after;
+    if (o.headless && !plan.max_frames && plan.screenshot.empty()) {
+        plan.max_frames = kDefaultHeadlessFrames;
+    }
+    return plan;
+}
+
+int run(const app::Options& options, const std::string& argv0) {
+    const std::string root = app::find_resource_root(options.resources, argv0);
+    engine::FileUtils::instance().set_resource_root(root);
+    if (!options.data_dir.empty())
+        engine::FileUtils::instance().set_writable_path(options.data_dir);
+
+    engine::sdl::SdlBackend backend(backend_options(options));
+    if (!backend.ok()) {
+        std::cerr << "morvek: no display to draw on; run with --headless\n";
+        return 1;
+    }
+#ifdef MORVEK_WITH_DESKTOP_HOST
+    host::DesktopHost desktop;
+    host::EngineOverlayPresenter presenter;
+    desktop.set_demo_ads(options.demo_ads);
+    desktop.set_presenter(&presenter);
+    // Exit comes from inside a frame: end the loop after it, never mid-frame.
+    desktop.set_exit_handler([] { engine::Director::instance().request_quit(); });
+    host::ScopedInstall installed(desktop);
+#endif
+    std::unique_ptr<engine::Application> application;
+    if (!options.view.empty()) {
+        application =
+            std::make_unique<app::ViewerApplication>(app::resolve_view_file(options.view));
+    } else {
+        application = app::make_game_application({root, options.demo_ads});
+    }
+    return app::run_frames(*application, backend, run_plan(options));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::parse_options(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "morvek: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::help_text();
+        return 0;
+    }
+    for (const std::string& w : parsed.warnings) std::cerr << "morvek: " << w << '\n';
+    return run(parsed.options, argc > 0 ? argv[0] : "morvek");
+}

@@ -1,0 +1,122 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool parse_long(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+bool parse_seconds(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in >> out;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out) && out >= 0;
+}
+
+// "WxH"; sizes below the minimum are raised (with a warning) so that a layout still fits.
+bool parse_size(const std::string& text, ParseResult& r) {
+    const auto x = text.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !parse_long(text.substr(0, x), w) ||
+        !parse_long(text.substr(x + 1), h) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        r.error = "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", got '" +
+                  text + "'";
+        return false;
+    }
+    if (w < kMinWidth || h < kMinHeight) {
+        r.warnings.push_back("window " + text + " is below the smallest usable size; using " +
+                             std::to_string(std::max<long>(w, kMinWidth)) + "x" +
+                             std::to_string(std::max<long>(h, kMinHeight)));
+    }
+    r.options.width = static_cast<int>(std::max<long>(w, kMinWidth));
+    r.options.height = static_cast<int>(std::max<long>(h, kMinHeight));
+    return true;
+}
+
+}  // namespace
+
+std::string help_text() {
+    return "usage: morvek [options]\n"
+           "\n"
+           "Runs the game; with --view, shows one resource instead.\n"
+           "\n"
+           "  --size WxH          window size (default 480x800, portrait)\n"
+           "  --data-dir DIR      writable directory (default: the per-user directory)\n"
+           "  --resources DIR     resources root (default: the repository's resources/)\n"
+           "  --headless          no window: offscreen rendering, virtual time\n"
+           "  --screenshot FILE   write a PNG of the frame, then quit\n"
+           "  --after SECONDS     when to take the screenshot (virtual time when headless,\n"
+           "                      real time with a window; default 0: the first frame)\n"
+           "  --frames N          quit after N frames\n"
+           "  --software          SDL's software renderer instead of the accelerated one\n"
+           "  --demo-ads          show placeholder advertisements where the game offers them\n"
+           "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
+           "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
+           "                      font (.fnt) or a picture (.png, .jpg)\n"
+           "  --help              this text\n"
+           "\n"
+           "Keys: Escape or Back quits the viewer.\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--demo-ads") {
+            o.demo_ads = true;
+        } else if (a == "--size") {
+            if (!value(v) || !parse_size(v, r)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(o.data_dir)) return r;
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--view") {
+            if (!value(o.view)) return r;
+        } else if (a == "--after") {
+            if (!value(v)) return r;
+            if (!parse_seconds(v, o.after)) {
+                r.error = "--after wants seconds (0 or more), got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v)) return r;
+            if (!parse_long(v, n) || n < 1) {
+                r.error = "--frames wants a count of 1 or more, got '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else {
+            r.error = "unknown option '" + a + "' (try --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

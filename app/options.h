@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+    int width = 480;  // window units
+    int height = 800;
+    std::string data_dir;
+    std::string resources;
+    bool headless = false;
+    std::string screenshot;
+    double after = 0;  // seconds before the screenshot
+    std::optional<long> frames;
+    bool software = false;
+    bool demo_ads = false;
+    std::string view;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // non-empty: the command line was wrong
+    std::vector<std::string> warnings;
+};
+
+inline constexpr int kMinWidth = 120;
+inline constexpr int kMinHeight = 200;
+inline constexpr int kMaxSide = 8192;
+
+ParseResult parse_options(const std::vector<std::string>& args);
+std::string help_text();
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "placeholder_application.h"
+
+#include <iostream>
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/scene.h"
+#include "viewer_application.h"
+
+namespace app {
+
+bool PlaceholderApplication::did_finish_launching() {
+    std::cout << "morvek: the game scenes are not in this build yet; showing " << kMenuLayout
+              << '\n';
+    engine::Director& director = engine::Director::instance();
+    if (!director.create_view("Morvek")) return false;
+    if (engine::FileUtils::instance().exists(kMenuLayout)) {
+        if (start_viewer(kMenuLayout)) return true;
+    }
+    director.run_with_scene(engine::Scene::create());
+    return true;
+}
+
+void PlaceholderApplication::did_enter_background() {
+    engine::Director::instance().stop_loop();
+}
+
+void PlaceholderApplication::will_enter_foreground() {
+    engine::Director::instance().start_loop();
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/application.h"
+
+namespace app {
+
+// Stands in for the game: says so, and shows the menu layout (or an empty scene when the
+// resources have none).
+class PlaceholderApplication : public engine::Application {
+public:
+    static constexpr const char* kMenuLayout = "csb_ui1/panel_menu.csb";
+
+    bool did_finish_launching() override;
+    void did_enter_background() override;
+    void will_enter_foreground() override;
+};
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The resources root: the given directory; else the repository's resources/ found above
+// the executable, or in the source tree the program was built from; else ./resources, else
+// the current directory. Ends with a separator.
+std::string find_resource_root(const std::string& given, const std::string& argv0);
+
+}  // namespace app
