@@ -45,13 +45,17 @@ int Application::run(Backend& backend) {
     }
     std::vector<InputEvent> events;
     double last = backend.clock_seconds();
+    bool was_running = director.is_loop_running();
     while (!director.quit_requested()) {
         events.clear();
         backend.poll_events(events);
         for (const InputEvent& e : events) director.dispatch(e);
         const double now = backend.clock_seconds();
-        // A long stall (debugger, suspended laptop) must not fast-forward the game.
-        const double dt = std::clamp(now - last, 0.0, 0.25);
+        // A long stall (debugger, suspended laptop) must not fast-forward the game, and
+        // time spent in the background does not count at all.
+        double dt = std::clamp(now - last, 0.0, 0.25);
+        if (director.is_loop_running() && !was_running) dt = 0;
+        was_running = director.is_loop_running();
         last = now;
         director.step(dt);
         backend.wait_for_next_frame(director.frame_interval());
