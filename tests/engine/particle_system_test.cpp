@@ -255,7 +255,7 @@ TEST_F(Particles, GravityAndRadialMotion) {
 
 TEST_F(Particles, MissingOrDamagedListGivesAnEmptySystemThatGoesAway) {
     warnings_expected = true;
-    for (const std::string file :
+    for (const std::string& file :
          {fixtures + "effects_missing.plist", fixtures + "effects_skeleton.atlas"}) {
         log.clear();
         ParticleSystem* system = ParticleSystem::create(file);
