@@ -496,6 +496,8 @@ LayoutDocument parse_layout_document(std::string_view text, std::string_view sou
         doc = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         return reject(source, "not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const json::exception&) {  // a number beyond double, for one
+        return reject(source, "not valid JSON (a number out of range)");
     }
     LayoutDocument out;
     DocumentReader reader(limits);

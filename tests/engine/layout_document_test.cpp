@@ -118,6 +118,7 @@ TEST(LayoutDocument, RejectsDamagedDocumentsWithOneLine) {
         {"empty", "", "not valid JSON"},
         {"truncated", R"({"root": {"name": "a")", "not valid JSON"},
         {"array document", "[]", "not an object"},
+        {"number beyond double", R"({"root": {"z": 2E525}})", "not valid JSON"},
         {"no root", R"({"timeline": {}})", "no root node"},
         {"future version", R"({"version": 2, "root": {}})", "unsupported version 2"},
         {"position of three", R"({"root": {"children": [{}, {}, {"position": [1, 2, 3]}]}})",
