@@ -60,6 +60,7 @@ void read_common(const PlistValue& root, EmitterConfig& c) {
     c.blend_source = static_cast<int>(root.get_int("blendFuncSource", 770));
     c.blend_destination = static_cast<int>(root.get_int("blendFuncDestination", 771));
     c.texture_file = root.get_string("textureFileName");
+    c.embedded_texture = root.contains("textureImageData");
 }
 
 }  // namespace

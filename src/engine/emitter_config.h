@@ -58,8 +58,9 @@ struct EmitterConfig {
 
     int blend_source = 770;
     int blend_destination = 771;
-    std::string texture_file;  // as the list names it
-    std::string source_file;   // the list itself, for resolving texture_file
+    std::string texture_file;       // as the list names it
+    std::string source_file;        // the list itself, for resolving texture_file
+    bool embedded_texture = false;  // the list carries textureImageData (not supported)
 
     bool additive() const { return blend_destination == 1; }
     // Particles per second: max_particles / life (0 when the life is not positive).

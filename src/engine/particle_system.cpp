@@ -65,7 +65,14 @@ ParticleSystem::ParticleSystem(const EmitterConfig& config)
 
 void ParticleSystem::load_texture_from_config() {
     const std::string& name = config_.texture_file;
-    if (name.empty()) return;
+    if (name.empty()) {
+        if (config_.embedded_texture) {
+            effects_log_warning("particle", config_.source_file +
+                                                ": textureImageData is not supported; the "
+                                                "system needs a texture from the game");
+        }
+        return;
+    }
     if (!is_safe_name(name)) {
         effects_log_warning(
             "particle", config_.source_file + ": texture \"" + name + "\" leaves the resources");

@@ -267,5 +267,20 @@ TEST_F(Particles, MissingOrDamagedListGivesAnEmptySystemThatGoesAway) {
     }
 }
 
+TEST_F(Particles, OnlyAnEmbeddedPictureIsReportedAMissingNameIsNot) {
+    warnings_expected = true;
+    const std::string head = "<plist><dict><key>maxParticles</key><integer>4</integer>";
+    for (const auto& [extra, warnings] :
+         {std::pair<std::string, std::size_t>{"", 0},
+          {"<key>textureImageData</key><string>H4sI</string>", 1}}) {
+        log.clear();
+        const auto config = parse_emitter_text(head + extra + "</dict></plist>", "embedded");
+        ASSERT_TRUE(config);
+        ParticleSystem* system = ParticleSystem::create_with_config(*config);
+        EXPECT_EQ(system->texture(), nullptr);
+        EXPECT_EQ(log.warnings().size(), warnings) << extra;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
