@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/file_utils.h"
 #include "engine/particle_batch_node.h"
 #include "engine/retained.h"
 #include "engine/texture.h"
@@ -112,6 +113,29 @@ TEST_F(Particles, EmitterFileDrawsAdditiveQuadsWithItsTexture) {
     EXPECT_EQ(quads(BlendMode::normal), 0u);
     const DrawCommand& command = director().build_draw_list().commands().front();
     EXPECT_EQ(command.texture, system->texture()->handle());
+}
+
+TEST_F(Particles, ResourceNamesResolveTheTextureBesideTheList) {
+    FileUtils& files = FileUtils::instance();
+    const std::string root = files.resource_root();
+    files.set_resource_root(std::string(MORVEK_SOURCE_DIR) + "/tests/engine");
+    ParticleSystem* system = ParticleSystem::create("fixtures/effects_emitter.plist");
+    const std::string beside = files.full_path("fixtures/effects_particle.png");
+    files.set_resource_root(root);
+    ASSERT_NE(system->texture(), nullptr);
+    EXPECT_EQ(system->texture()->key(), beside);
+}
+
+TEST_F(Particles, TextureNamesLeavingTheResourcesAreRefused) {
+    warnings_expected = true;
+    for (const char* name : {"../fixtures/effects_particle.png", "/etc/passwd"}) {
+        log.clear();
+        EmitterConfig c = burst();
+        c.texture_file = name;
+        c.source_file = fixtures + "effects_emitter.plist";
+        EXPECT_EQ(ParticleSystem::create_with_config(c)->texture(), nullptr) << name;
+        EXPECT_EQ(log.warnings().size(), 1u) << name;
+    }
 }
 
 TEST_F(Particles, TextureRectRestrictsTheQuadsToIt) {
