@@ -86,7 +86,7 @@ def gift_pictures():
 
 def skeleton():
     parts = gift_pictures()
-    page = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
+    page = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
     regions, x, y, row = [], 2, 2, 0
     for name, im in parts:
         if x + im.width > 254:
