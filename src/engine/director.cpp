@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/application.h"
+#include "engine/bmfont_cache.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -225,6 +226,8 @@ void Director::shutdown() {
     drain_pool();
     drain_graveyard();
     SpriteFrameCache::instance().clear();
+    // Fonts hold texture pointers: they go with the textures.
+    BMFontCache::instance().clear();
     TextureCache::instance().clear();
     draw_list_.clear();
     loop_running_ = true;

@@ -1,0 +1,112 @@
+// Sound through SDL_mixer: the disk driver writes real samples that prove a sound played.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/sdl/sdl_audio.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool any_sound(const std::vector<char>& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+}
+
+class DiskAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file_ = fs::path(::testing::TempDir()) / "morvek_disk_audio.raw";
+        fs::remove(file_);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        engine::FileUtils::instance().set_resource_root(sdl_test::kSource + "/resources");
+        if (!audio_.open()) GTEST_SKIP() << "SDL has no disk audio driver";
+    }
+    void TearDown() override {
+        audio_.close();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+
+    // The driver's thread writes at the pace of playback; wait (bounded) for real samples.
+    bool heard_something() {
+        for (int i = 0; i < 100; ++i) {
+            if (any_sound(read_all(file_))) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
+    fs::path file_;
+    engine::sdl::SdlAudio audio_;
+};
+
+TEST_F(DiskAudioTest, EffectWritesSamples) {
+    const unsigned id = audio_.play_effect("music/sound_succ.mp3", false, 1, 0, 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(audio_.cached_effect_count(), 1u);
+    EXPECT_TRUE(heard_something());
+    // The same effect again is decoded once.
+    EXPECT_NE(audio_.play_effect("music/sound_succ.mp3", false, 1, 0.5f, 0.5f), id);
+    EXPECT_EQ(audio_.cached_effect_count(), 1u);
+}
+
+TEST_F(DiskAudioTest, MusicLoopsPausesResumesStops) {
+    audio_.play_background_music("music/music_menu.mp3", true);
+    EXPECT_TRUE(audio_.is_background_music_playing());
+    EXPECT_TRUE(heard_something());
+    audio_.pause_background_music();
+    EXPECT_FALSE(audio_.is_background_music_playing());
+    audio_.resume_background_music();
+    EXPECT_TRUE(audio_.is_background_music_playing());
+    audio_.stop_background_music(false);
+    EXPECT_FALSE(audio_.is_background_music_playing());
+    audio_.play_background_music("music/music_menu.mp3", true);  // kept loaded
+    EXPECT_TRUE(audio_.is_background_music_playing());
+}
+
+TEST_F(DiskAudioTest, MissingSoundIsOneWarningAndNothingPlays) {
+    engine::LogCapture log;
+    EXPECT_EQ(audio_.play_effect("music/no_such.mp3", false, 1, 0, 1), 0u);
+    audio_.play_background_music("music/no_such.mp3", true);
+    EXPECT_FALSE(audio_.is_background_music_playing());
+    EXPECT_EQ(log.warnings().size(), 2u);
+    audio_.stop_effect(12345);  // unknown ids are harmless
+}
+
+TEST(NoAudioDevice, IsAWarningThenSilence) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    engine::sdl::SdlAudio audio;
+    EXPECT_FALSE(audio.open());
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(log.contains("no audio device"));
+    EXPECT_EQ(audio.play_effect("music/sound_succ.mp3", false, 1, 0, 1), 0u);
+    audio.play_background_music("music/music_menu.mp3", true);
+    audio.pause_background_music();
+    audio.resume_background_music();
+    audio.stop_background_music(true);
+    audio.stop_all_effects();
+    EXPECT_FALSE(audio.is_background_music_playing());
+    EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+}  // namespace
