@@ -354,12 +354,15 @@ void Node::visit(DrawList& list, const Affine& parent_to_window, std::uint8_t pa
     if (!visible_) return;
     const Affine to_window = parent_to_window * node_to_parent_transform();
     const auto opacity = static_cast<std::uint8_t>(unsigned{opacity_} * parent_opacity / 255);
+    const DrawContext context{list, to_window, opacity};
+    begin_subtree(context);
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->z_order_ < 0; ++i) {
         children_[i]->visit(list, to_window, opacity);
     }
-    draw(DrawContext{list, to_window, opacity});
+    draw(context);
     for (; i < children_.size(); ++i) children_[i]->visit(list, to_window, opacity);
+    end_subtree(context);
 }
 
 void Node::draw(const DrawContext&) {}

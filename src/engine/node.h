@@ -148,6 +148,10 @@ public:
     void visit(DrawList& list, const Affine& parent_to_window, std::uint8_t parent_opacity);
     // Appends this node's own primitives; a plain node draws nothing.
     virtual void draw(const DrawContext& context);
+    // Around the node's own drawing and its children's: a clipping container pushes its clip
+    // rectangle in the first and pops it in the second.
+    virtual void begin_subtree(const DrawContext&) {}
+    virtual void end_subtree(const DrawContext&) {}
 
     // Used by the scheduler.
     bool has_actions() const { return !actions_.empty(); }

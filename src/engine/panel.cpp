@@ -2,6 +2,9 @@
 
 #include "engine/picture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Panel* Panel::create() {
@@ -27,6 +30,34 @@ void Panel::draw(const DrawContext& context) {
         draw_solid_rect(context, area, c);
     }
     draw_picture(context, background_, area, color());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Panel::begin_subtree(const DrawContext& context) {
+    if (!clip_) return;
+    const Size size = content_size();
+    const Vec2 corners[4] = {context.to_window.apply({0, 0}),
+                             context.to_window.apply({size.width, 0}),
+                             context.to_window.apply({size.width, size.height}),
+                             context.to_window.apply({0, size.height})};
+    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const Vec2& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    const int x = static_cast<int>(std::floor(left));
+    const int y = static_cast<int>(std::floor(top));
+    context.list.push_clip(
+        {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y});
+}
+
+void Panel::end_subtree(const DrawContext& context) {
+    if (clip_) context.list.pop_clip();
 }
 
 }  // namespace engine

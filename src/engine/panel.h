@@ -17,11 +17,14 @@ public:
     void set_background_color(Color3 color, std::uint8_t opacity = 255);
     void clear_background_color() { background_color_.reset(); }
     bool load_background(const PictureRef& picture);
-    // Stored for backends that can cut children to the panel; not applied by the draw list.
+    // Cuts the panel's own drawing and its children's to its box (the box's window-aligned
+    // bounds when the panel is rotated).
     void set_clipping(bool clip) { clip_ = clip; }
     bool clipping() const { return clip_; }
 
     void draw(const DrawContext& context) override;
+    void begin_subtree(const DrawContext& context) override;
+    void end_subtree(const DrawContext& context) override;
 
 private:
     std::optional<Color4> background_color_;

@@ -141,5 +141,28 @@ TEST_F(Widgets, PanelFillsItsSizeWithTheBackgroundColour) {
     EXPECT_FLOAT_EQ(list.vertices()[2].x, 480);
 }
 
+TEST_F(Widgets, ClippingPanelCutsItsChildrenToItsBox) {
+    Panel* panel = Panel::create();
+    panel->set_position(10, 20);
+    panel->set_content_size({100, 50});
+    panel->set_clipping(true);
+    Panel* inside = Panel::create();
+    inside->set_content_size({300, 300});
+    inside->set_background_color({255, 0, 0});
+    panel->add_child(inside);
+    Panel* beside = Panel::create();
+    beside->set_content_size({10, 10});
+    beside->set_background_color({0, 255, 0});
+    scene->add_child(panel);
+    scene->add_child(beside);
+    const DrawList& list = director().build_draw_list();
+    ASSERT_EQ(list.commands().size(), 2u);
+    const DrawCommand& cut = list.commands()[0];
+    EXPECT_TRUE(cut.clipped);
+    // Window pixels, origin top left: the box's top edge is 800 - 20 - 50.
+    EXPECT_EQ(cut.clip, (ClipRect{10, 730, 100, 50}));
+    EXPECT_FALSE(list.commands()[1].clipped);
+}
+
 }  // namespace
 }  // namespace engine::testing
