@@ -20,34 +20,49 @@ public:
     std::vector<CellPoint> find(const BoardCells& board, CellPoint a, CellPoint b);
 
 private:
-    enum State : uint8_t { kOpen, kClosed, kBlocked };
-    struct Node {
-        uint32_t stamp = 0;
-        uint32_t seq = 0;
-        int32_t g = 0;
-        int32_t parent = -1;
-        State state = kOpen;
-    };
+    // mark_ holds the generation in its high bits and one of these in the low two.
+    enum State : uint32_t { kOpen = 0, kClosed = 1, kBlocked = 2 };
+    static constexpr uint32_t kStateBits = 2;
 
-    void begin(int32_t cell_count);
-    bool seen(int32_t i) const { return nodes_[static_cast<size_t>(i)].stamp == generation_; }
+    void begin(const BoardCells& board);
     // Runs the search; returns false when the goal is never reached.
-    bool search();
-    void expand(int32_t from, int32_t row, int32_t column);
+    bool search(int32_t start_row, int32_t start_column);
+    void expand(int32_t from);
     void visit(int32_t from, int32_t to, int32_t row, int32_t column);
     void insert_lower(int32_t i);
     int32_t pop_lowest();
     std::vector<CellPoint> trace() const;
+    bool passable(int32_t i, int32_t row, int32_t column) const {
+        return i == goal_ || (map_rows_[static_cast<size_t>(row)][column] == 1 &&
+                              symbol_rows_[static_cast<size_t>(row)][column] < 0);
+    }
+    template <typename T>
+    static T& at(std::vector<T>& v, int32_t i) {
+        return v[static_cast<size_t>(i)];
+    }
+    template <typename T>
+    static const T& at(const std::vector<T>& v, int32_t i) {
+        return v[static_cast<size_t>(i)];
+    }
 
-    const BoardCells* board_ = nullptr;
-    int32_t start_ = 0;
+    int32_t rows_ = 0;
+    int32_t columns_ = 0;
     int32_t goal_ = 0;
     int32_t goal_row_ = 0;
     int32_t goal_column_ = 0;
     int32_t f_lower_ = 0;  // F: the f of every node in the lower bucket
     uint32_t next_seq_ = 0;
-    uint32_t generation_ = 0;
-    std::vector<Node> nodes_;
+    uint32_t stamp_ = 0;  // generation << kStateBits
+    std::vector<const int32_t*> map_rows_;
+    std::vector<const int32_t*> symbol_rows_;
+    // Per cell, valid when the mark carries this generation.
+    std::vector<uint32_t> mark_;
+    std::vector<uint32_t> seq_;  // order of first entry into the open list
+    std::vector<int32_t> g_;
+    std::vector<int32_t> parent_;
+    // Row and column of each cell for the current width, rebuilt when the shape changes.
+    std::vector<int16_t> row_of_;
+    std::vector<int16_t> column_of_;
     // Bucket F is lower_[lower_head_, lower_size_); bucket F + 2 is upper_[0, upper_size_).
     // Entries of nodes that moved down or closed are skipped when met.
     std::vector<int32_t> lower_;
