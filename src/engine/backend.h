@@ -59,6 +59,9 @@ public:
 
     // Main loop services: only the backend's loop reads the real clock.
     virtual double clock_seconds() = 0;
+    // Wall-clock seconds since the Unix epoch, for seeds; a backend with a virtual clock
+    // may answer a fixed, repeatable value instead.
+    virtual double wall_clock_seconds();
     virtual void wait_for_next_frame(double frame_interval) = 0;
     // Appends what happened since the last call (touches in engine points, origin lower left).
     virtual void poll_events(std::vector<InputEvent>& out) = 0;

@@ -75,6 +75,8 @@ public:
     void submit(const DrawList& list) override;
     void present() override {}
     double clock_seconds() override;
+    // Repeatable: the virtual clock, so seeded runs give the same boards.
+    double wall_clock_seconds() override { return clock_seconds(); }
     void wait_for_next_frame(double) override {}
     void poll_events(std::vector<InputEvent>&) override {}
     AudioEngine& audio() override { return audio_; }

@@ -38,7 +38,7 @@ public:
 
     double clock_seconds() override {
         engine::Backend* backend = engine::Director::instance().backend();
-        return backend ? backend->clock_seconds() : 0.0;
+        return backend ? backend->wall_clock_seconds() : 0.0;
     }
 };
 
