@@ -1,6 +1,8 @@
 // The link path and hint searches on 18 x 10 boards (mode "3" on a tall phone): the model's
 // fast searches against the plain ones, and a bare reachability BFS as the floor.
-// Compare medians of one run: scripts/bench --benchmark_repetitions=9
+// Compare medians of one run:
+//   scripts/bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
+//     --benchmark_filter='BM_(path|hint)'
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
