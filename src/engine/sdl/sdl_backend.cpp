@@ -229,11 +229,6 @@ void SdlBackend::draw(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const auto vertices = list.vertices();
-    const auto indices = list.indices();
-    if (vertices.empty()) return;
-    const auto* sdl_vertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
-    const int vertex_count = static_cast<int>(vertices.size());
     for (const DrawCommand& cmd : list.commands()) {
         if (cmd.index_count == 0) continue;
         if (cmd.clipped) {
@@ -250,10 +245,22 @@ void SdlBackend::draw(const DrawList& list) {
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(cmd.blend));
         }
-        SDL_RenderGeometry(renderer_, texture, sdl_vertices, vertex_count,
-                           indices.data() + cmd.first_index, static_cast<int>(cmd.index_count));
+        draw_command(list, cmd, texture);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// SDL looks at every vertex it is given, so each call gets only the command's own vertices
+// (a command's vertices are contiguous: they were added together) with indices rebased.
+void SdlBackend::draw_command(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture) {
+    const auto indices = list.indices().subspan(cmd.first_index, cmd.index_count);
+    const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+    const int first = *low;
+    rebased_.resize(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) rebased_[i] = indices[i] - first;
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data() + first);
+    SDL_RenderGeometry(renderer_, texture, vertices, *high - first + 1, rebased_.data(),
+                       static_cast<int>(rebased_.size()));
 }
 
 void SdlBackend::submit(const DrawList& list) {

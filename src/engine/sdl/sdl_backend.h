@@ -90,6 +90,7 @@ private:
     void update_sizes();
     TextureInfo adopt(SDL_Texture* texture);
     void draw(const DrawList& list);
+    void draw_command(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture);
 
     SdlOptions options_;
     bool video_ok_ = false;
@@ -99,6 +100,7 @@ private:
     std::unordered_map<TextureHandle, SDL_Texture*> textures_;
     TextureHandle next_texture_ = 1;
     const DrawList* last_list_ = nullptr;
+    std::vector<int> rebased_;  // scratch, kept to spare an allocation per command
     InputTranslator input_;
     SdlAudio audio_;
     std::string writable_;
