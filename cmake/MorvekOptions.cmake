@@ -5,6 +5,11 @@ target_compile_options(morvek_flags INTERFACE
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 if(MORVEK_WERROR)
   target_compile_options(morvek_flags INTERFACE -Werror)
+  # g++ 12 at -O3 reports false overlaps inside std::string copies (a known compiler bug);
+  # keep it visible as a warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(morvek_flags INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 
 if(MORVEK_SANITIZE)
