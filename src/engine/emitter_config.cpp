@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/effects_io.h"
+#include "engine/log.h"
 #include "engine/plist.h"
+#include "engine/reader_log.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ float EmitterConfig::emission_rate() const {
 
 std::optional<EmitterConfig> parse_emitter(const PlistValue& root, std::string_view source) {
     if (!root.is_dict() || !root.get("maxParticles").is_number()) {
-        effects_log_warning("particle", std::string(source) + ": not an emitter list");
+        log_warning("particle", std::string(source) + ": not an emitter list");
         return std::nullopt;
     }
     EmitterConfig config;

@@ -25,31 +25,6 @@ constexpr std::pair<const char*, LayoutNodeType> kTypeNames[] = {
     {"layout", LayoutNodeType::layout},
 };
 
-// Deepest bracket nesting, outside strings; checked before parsing so that a hostile document
-// cannot make the JSON reader or our walk recurse without bound.
-int bracket_depth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"')
-            in_string = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
-}
-
 std::uint8_t clamp_byte(double v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
@@ -490,7 +465,8 @@ LayoutDocument parse_layout_document(std::string_view text, std::string_view sou
                                      const LayoutLimits& limits) {
     if (text.size() > limits.max_bytes) return reject(source, "file too large");
     // Two brackets per tree level (node object, children array) plus the timeline's own.
-    if (bracket_depth(text) > 2 * limits.max_depth + 8) return reject(source, "nested too deeply");
+    if (json_nesting_depth(text) > 2 * limits.max_depth + 8)
+        return reject(source, "nested too deeply");
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());

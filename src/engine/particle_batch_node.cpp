@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/effects_io.h"
+#include "engine/log.h"
+#include "engine/reader_log.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ namespace engine {
 ParticleBatchNode* ParticleBatchNode::create(std::string_view file, int capacity) {
     Texture* texture = TextureCache::instance().add_image(file);
     if (!texture) {
-        effects_log_warning("particle", "batch: picture \"" + std::string(file) + "\" missing");
+        log_warning("particle", "batch: picture \"" + std::string(file) + "\" missing");
     }
     return create_with_texture(texture, capacity);
 }

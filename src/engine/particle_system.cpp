@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/effects_io.h"
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/particle_batch_node.h"
+#include "engine/reader_log.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 
@@ -67,23 +68,22 @@ void ParticleSystem::load_texture_from_config() {
     const std::string& name = config_.texture_file;
     if (name.empty()) {
         if (config_.embedded_texture) {
-            effects_log_warning("particle", config_.source_file +
-                                                ": textureImageData is not supported; the "
-                                                "system needs a texture from the game");
+            log_warning("particle", config_.source_file +
+                                        ": textureImageData is not supported; the "
+                                        "system needs a texture from the game");
         }
         return;
     }
     if (!is_safe_name(name)) {
-        effects_log_warning(
-            "particle", config_.source_file + ": texture \"" + name + "\" leaves the resources");
+        log_warning("particle",
+                    config_.source_file + ": texture \"" + name + "\" leaves the resources");
         return;
     }
     const std::string beside = folder_of(config_.source_file) + name;
     const FileUtils& files = FileUtils::instance();
     const std::string chosen = files.exists(beside) ? beside : name;
     if (!files.exists(chosen)) {
-        effects_log_warning("particle",
-                            config_.source_file + ": texture \"" + name + "\" not found");
+        log_warning("particle", config_.source_file + ": texture \"" + name + "\" not found");
         return;
     }
     set_texture(TextureCache::instance().add_image(chosen));
@@ -251,9 +251,9 @@ SpriteFrame ParticleSystem::frame_to_draw() const {
     if (!batch || batch->texture() == frame_.texture) return frame_;
     if (frame_.texture && !warned_batch_texture_) {
         warned_batch_texture_ = true;  // mutable: a warning once per system
-        effects_log_warning("particle",
-                            "system in a batch with another texture: drawn with the "
-                            "batch's texture");
+        log_warning("particle",
+                    "system in a batch with another texture: drawn with the "
+                    "batch's texture");
     }
     SpriteFrame shared = frame_.texture ? frame_ : SpriteFrame::whole(batch->texture());
     shared.texture = batch->texture();

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/effects_io.h"
+#include "engine/log.h"
+#include "engine/reader_log.h"
 
 namespace engine {
 
@@ -181,7 +182,7 @@ pugi::xml_node first_element(const pugi::xml_node& parent) {
 }
 
 void report(std::string_view source, std::string_view what) {
-    effects_log_warning("plist", std::string(source) + ": " + std::string(what));
+    log_warning("plist", std::string(source) + ": " + std::string(what));
 }
 
 }  // namespace
@@ -369,10 +370,7 @@ PlistValue parse_plist(std::string_view text, std::string_view source, PlistLimi
 
 PlistValue load_plist(const std::string& path, PlistLimits limits) {
     std::string text;
-    if (!effects_read_file(path, limits.max_bytes, text)) {
-        report(path, "missing, unreadable or too large");
-        return {};
-    }
+    if (!read_resource_text("plist", path, limits.max_bytes, text)) return {};
     return parse_plist(text, path, limits);
 }
 

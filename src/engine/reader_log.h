@@ -14,6 +14,10 @@ void log_reader_error(std::string_view tag, std::string_view source, std::string
 bool read_resource_text(std::string_view tag, std::string_view name, std::size_t max_bytes,
                         std::string& out);
 
+// Deepest nesting of JSON brackets outside strings. Readers check it before parsing, so a
+// hostile document cannot make the JSON reader or a walk over its result recurse without bound.
+int json_nesting_depth(std::string_view text);
+
 // The directory part of a resource name, with its trailing '/', or "" for a bare name.
 std::string resource_directory(std::string_view name);
 

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/effects_io.h"
+#include "engine/log.h"
+#include "engine/reader_log.h"
 
 namespace engine {
 
@@ -201,12 +202,12 @@ const SkeletonAtlasRegion* SkeletonAtlas::find(std::string_view name) const {
 
 SkeletonAtlas parse_skeleton_atlas(std::string_view text, std::string_view source) {
     if (text.size() > max_atlas_bytes) {
-        effects_log_warning("skeleton", std::string(source) + ": atlas larger than 1 MiB");
+        log_warning("skeleton", std::string(source) + ": atlas larger than 1 MiB");
         return {};
     }
     AtlasParser parser(source);
     if (!parser.parse(text)) {
-        effects_log_warning("skeleton", std::string(source) + ": " + parser.error());
+        log_warning("skeleton", std::string(source) + ": " + parser.error());
         return {};
     }
     return std::move(parser.atlas());
@@ -214,10 +215,7 @@ SkeletonAtlas parse_skeleton_atlas(std::string_view text, std::string_view sourc
 
 SkeletonAtlas load_skeleton_atlas(const std::string& path) {
     std::string text;
-    if (!effects_read_file(path, max_atlas_bytes, text)) {
-        effects_log_warning("skeleton", path + ": missing, unreadable or too large");
-        return {};
-    }
+    if (!read_resource_text("skeleton", path, max_atlas_bytes, text)) return {};
     return parse_skeleton_atlas(text, path);
 }
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/effects_io.h"
+#include "engine/log.h"
+#include "engine/reader_log.h"
 
 namespace engine {
 
@@ -19,28 +20,6 @@ constexpr std::size_t max_bones = 256;
 constexpr std::size_t max_slots = 256;
 constexpr std::size_t max_animations = 256;
 constexpr std::size_t max_keys = 10000;
-
-// The JSON parser keeps its own stack, but a document nested thousands deep is damage, not data.
-bool nesting_within(std::string_view text, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit) return false;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -360,7 +339,7 @@ private:
 };
 
 void report(std::string_view source, const std::string& what) {
-    effects_log_warning("skeleton", std::string(source) + ": " + what);
+    log_warning("skeleton", std::string(source) + ": " + what);
 }
 
 }  // namespace
@@ -399,7 +378,7 @@ SkeletonData parse_skeleton_data(std::string_view text, std::string_view source)
         report(source, "larger than 4 MiB");
         return {};
     }
-    if (!nesting_within(text, max_nesting)) {
+    if (json_nesting_depth(text) > max_nesting) {
         report(source, "nested deeper than 64 levels");
         return {};
     }
@@ -418,10 +397,7 @@ SkeletonData parse_skeleton_data(std::string_view text, std::string_view source)
 
 SkeletonData load_skeleton_data(const std::string& path) {
     std::string text;
-    if (!effects_read_file(path, max_skeleton_bytes, text)) {
-        report(path, "missing, unreadable or too large");
-        return {};
-    }
+    if (!read_resource_text("skeleton", path, max_skeleton_bytes, text)) return {};
     return parse_skeleton_data(text, path);
 }
 

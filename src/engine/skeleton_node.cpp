@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/draw_list.h"
-#include "engine/effects_io.h"
+#include "engine/log.h"
+#include "engine/reader_log.h"
 #include "engine/texture.h"
 #include "engine/texture_cache.h"
 
@@ -112,22 +113,21 @@ void SkeletonNode::load_textures() {
     }
     for (const SkeletonRegionAttachment& a : data_.attachments) {
         if (!atlas_.find(a.path)) {
-            effects_log_warning("skeleton", data_.source_file + ": attachment \"" + a.name +
-                                                "\" has no region \"" + a.path + "\" in " +
-                                                atlas_.source_file);
+            log_warning("skeleton", data_.source_file + ": attachment \"" + a.name +
+                                        "\" has no region \"" + a.path + "\" in " +
+                                        atlas_.source_file);
         }
     }
 }
 
 const SkeletonAnimationData* SkeletonNode::find_animation(int track, std::string_view name) const {
     if (track < 0 || track >= track_count) {
-        effects_log_warning("skeleton", "track " + std::to_string(track) + " out of range");
+        log_warning("skeleton", "track " + std::to_string(track) + " out of range");
         return nullptr;
     }
     const SkeletonAnimationData* animation = data_.find_animation(name);
     if (!animation) {
-        effects_log_warning("skeleton",
-                            data_.source_file + ": no animation \"" + std::string(name) + "\"");
+        log_warning("skeleton", data_.source_file + ": no animation \"" + std::string(name) + "\"");
     }
     return animation;
 }
