@@ -21,7 +21,10 @@ struct RunResult {
 };
 
 RunResult run(const std::string& args) {
-    const std::string command = "SDL_AUDIODRIVER=dummy " + kProgram + " " + args + " 2>&1";
+    std::string command = "SDL_AUDIODRIVER=dummy " + kProgram + " " + args + " 2>&1";
+#ifdef MORVEK_KEEP_LOADED
+    command = "LD_PRELOAD='" MORVEK_KEEP_LOADED "' " + command;  // see keep_loaded.cpp
+#endif
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
