@@ -1,9 +1,13 @@
 // Settings, sound and saved games through the engine layer's own services.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "model/morvek_manager.h"
 
@@ -50,6 +54,29 @@ TEST(EngineStorage, SettingsSoundAndSavesUseTheEngine) {
     m.score_max = 321;
     m.of_save_max();
     EXPECT_EQ(file_text(dir + "llk_save_max_1"), "321");
+}
+
+// A writable directory given relative to the working directory (as --data-dir may give
+// it) is read where it was written, not under the resource root.
+TEST(EngineStorage, RelativeWritableDirectoryReadsWhatWasWritten) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "morvek-rel-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "resources" / "saves");
+    const std::string old_root = engine::FileUtils::instance().resource_root();
+    engine::FileUtils::instance().set_resource_root((root / "resources").string());
+    {
+        engine::headless::HeadlessOptions options;
+        options.writable_directory = fs::relative(root / "saves").string();
+        fs::create_directories(root / "saves");
+        engine::headless::HeadlessBackend backend(options);
+        PF::save_string("llk_save_max_1", "42");
+        EXPECT_EQ(file_text((root / "saves" / "llk_save_max_1").string()), "42");
+        EXPECT_EQ(PF::read_string("llk_save_max_1"), "42");
+    }
+    engine::FileUtils::instance().set_resource_root(old_root);
+    fs::remove_all(root);
 }
 
 }  // namespace
