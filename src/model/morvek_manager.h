@@ -47,7 +47,10 @@ public:
     std::vector<CellPoint> of_find_next() const;
     std::vector<CellPoint> of_find_next_near(int32_t row, int32_t column, bool& enclosed) const;
 
-    // Storage and sound.
+    // Storage and sound. Saved games live under "llk_save_continue_" + mode + "_" + slot and
+    // best scores under "llk_save_max_" + mode, the mode and slot texts used as they are. A
+    // mode or slot text holding anything but letters, digits, "_" and "-", or longer than
+    // 32 bytes, has no storage: its loads find nothing and its saves are dropped.
     void of_save(const std::string& slot);
     bool of_load(const std::string& slot);
     void of_save_max();

@@ -1,4 +1,5 @@
 // Saved games, best scores, start-up settings and sound of the model.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -10,22 +11,26 @@ namespace {
 
 constexpr int32_t kLargestSymbol = 59;
 
-// Storage keys are built only from these fixed parts: another mode or slot text has none.
-bool is_stored_mode(const std::string& mode) {
-    return mode == "1" || mode == "2" || mode == "3";
-}
+// Longest mode or slot text that goes into a storage key.
+constexpr size_t kMaxKeyPart = 32;
 
-bool is_slot(const std::string& slot) {
-    return slot == "continue" || slot == "begin";
+// The mode and slot texts go into a file name as they are: letters, digits, "_" and "-"
+// only, so that no text can reach another directory. Any other text has no storage.
+bool is_key_part(const std::string& part) {
+    if (part.size() > kMaxKeyPart) return false;
+    return std::all_of(part.begin(), part.end(), [](char byte) {
+        return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+               (byte >= '0' && byte <= '9') || byte == '_' || byte == '-';
+    });
 }
 
 std::optional<std::string> game_key(const std::string& mode, const std::string& slot) {
-    if (!is_stored_mode(mode) || !is_slot(slot)) return std::nullopt;
+    if (!is_key_part(mode) || !is_key_part(slot)) return std::nullopt;
     return "llk_save_continue_" + mode + "_" + slot;
 }
 
 std::optional<std::string> best_key(const std::string& mode) {
-    if (!is_stored_mode(mode)) return std::nullopt;
+    if (!is_key_part(mode)) return std::nullopt;
     return "llk_save_max_" + mode;
 }
 

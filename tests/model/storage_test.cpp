@@ -356,11 +356,43 @@ TEST(BestScore, ReadsDecimalAndDefaultsToZero) {
     EXPECT_EQ(services.get("llk_save_max_3"), "1042");
 }
 
-TEST(StorageKeys, OnlyTheModesAndSlotsOfTheGameAreStored) {
+TEST(StorageKeys, AnyModeTextKeepsItsOwnGame) {
+    // Another mode plays as mode "1" but keeps its saves under its own text.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "llk_save_continue__continue"},
+        {"4", "llk_save_continue_4_continue"},
+        {"22", "llk_save_continue_22_continue"},
+        {"Easy_mode-2", "llk_save_continue_Easy_mode-2_continue"},
+    };
+    for (const auto& [mode, key] : cases) {
+        FakeServices services;
+        MorvekManager m;
+        set_screen(m, 480, 800);
+        m.of_init_model(mode);
+        EXPECT_EQ(services.get(key), services.get(key.substr(0, key.size() - 8) + "begin"));
+        EXPECT_EQ(services.get(key).substr(0, 27), "[game_level]1[game_level]\r\n") << mode;
+        m.score_max = 9;
+        m.of_save_max();
+        EXPECT_EQ(services.get("llk_save_max_" + mode), "9") << mode;
+        m.of_next();
+
+        MorvekManager again;
+        set_screen(again, 480, 800);
+        again.of_init_model(mode);
+        EXPECT_EQ(again.game_level, 2) << mode;
+        EXPECT_EQ(again.score_max, 9) << mode;
+    }
+}
+
+TEST(StorageKeys, TextsThatCouldNameAnotherFileHaveNoStorage) {
+    using namespace std::string_literals;
     FakeServices services;
+    std::filesystem::create_directory(services.path("sub"));
+    services.writable = services.dir + "/sub/";
     MorvekManager m;
     set_small_game(m);
-    for (const std::string mode : {"", "4", "../2", "2/x", "22"}) {
+    for (const std::string& mode :
+         {"../2"s, "2/x"s, "2\\x"s, "."s, ".."s, "a.b"s, "2\0x"s, " 2"s, std::string(33, '2')}) {
         m.mode = mode;
         m.of_save("continue");
         m.of_save_max();
@@ -368,9 +400,16 @@ TEST(StorageKeys, OnlyTheModesAndSlotsOfTheGameAreStored) {
         EXPECT_FALSE(m.of_load("continue")) << mode;
     }
     m.mode = "2";
-    m.of_save("../continue");
-    m.of_save("other");
-    EXPECT_TRUE(std::filesystem::is_empty(services.dir));
+    for (const std::string& slot : {"../continue"s, "a/b"s, "x.tmp"s, std::string(33, 'c')}) {
+        m.of_save(slot);
+        m.of_save_clear(slot);
+        EXPECT_FALSE(m.of_load(slot)) << slot;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(services.path("sub")));
+    // Only the sub directory itself lies beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(services.dir),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace
