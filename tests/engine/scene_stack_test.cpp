@@ -1,6 +1,8 @@
 // Scene stack: deferred changes, leave-stage calls, pausing of covered scenes.
 #include "engine/actions.h"
 #include "engine/event_listener.h"
+#include "engine/key_codes.h"
+#include "engine/layer.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {
@@ -22,6 +24,40 @@ public:
     inline static int live = 0;
     int exits = 0;
     int enters = 0;
+};
+
+// A layer that registers its listeners in its set-up, before its scene runs, and drops its
+// touch listener (not its key listener) when it leaves the stage, as the menu does.
+class ListeningLayer : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        touch = TouchListener::create();
+        touch->on_began = [this](const Touch&) { return ++touches > 0; };
+        auto key = KeyListener::create();
+        key->on_key_released = [this](int code) { keys.push_back(code); };
+        auto& dispatcher = Director::instance().event_dispatcher();
+        dispatcher.add_listener(touch, this);
+        dispatcher.add_listener(key, this);
+        return true;
+    }
+    void on_exit() override {
+        Layer::on_exit();
+        if (drop_touch_on_exit) Director::instance().event_dispatcher().remove_listener(touch);
+    }
+
+    static Scene* scene_with(ListeningLayer*& layer, bool drop_touch_on_exit) {
+        Scene* scene = Scene::create();
+        layer = make_node<ListeningLayer>();
+        layer->drop_touch_on_exit = drop_touch_on_exit;
+        if (layer->init()) scene->add_child(layer);
+        return scene;
+    }
+
+    std::shared_ptr<TouchListener> touch;
+    bool drop_touch_on_exit = false;
+    int touches = 0;
+    std::vector<int> keys;
 };
 
 class SceneStack : public EngineTest {
@@ -86,6 +122,35 @@ TEST_F(SceneStack, PushPausesTheCoveredSceneAndPopResumesIt) {
     EXPECT_EQ(touches, 1);
     backend.run_for(0.5);
     EXPECT_GE(ticks, 9);
+}
+
+TEST_F(SceneStack, ListenersMadeBeforeTheSceneRunsServeOnlyWhileItIsOnTop) {
+    ListeningLayer* menu = nullptr;
+    director().replace_scene(ListeningLayer::scene_with(menu, true));
+    backend.key(key_back);  // the change waits for the next frame: nobody hears this
+    backend.step_frame();
+    backend.tap({10, 10});
+    backend.key(key_back);
+    EXPECT_EQ(menu->touches, 1);
+    EXPECT_EQ(menu->keys, (std::vector<int>{key_back}));
+
+    ListeningLayer* game = nullptr;
+    director().push_scene(ListeningLayer::scene_with(game, false));
+    backend.step_frame();
+    backend.tap({10, 10});
+    backend.key(key_backspace);
+    EXPECT_EQ(game->touches, 1);
+    EXPECT_EQ(game->keys, (std::vector<int>{key_backspace}));
+    EXPECT_EQ(menu->touches, 1);
+    EXPECT_EQ(menu->keys.size(), 1u);
+    EXPECT_FALSE(menu->touch->is_registered());
+
+    director().pop_scene();
+    backend.step_frame();
+    backend.tap({10, 10});
+    backend.key(key_back);
+    EXPECT_EQ(menu->touches, 1);  // dropped on leaving the stage
+    EXPECT_EQ(menu->keys, (std::vector<int>{key_back, key_back}));
 }
 
 TEST_F(SceneStack, ReplaceDestroysTheOldSceneAfterItsLeaveStageCall) {
