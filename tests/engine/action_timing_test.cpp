@@ -43,6 +43,25 @@ TEST_F(ActionTiming, DelayWithArbitrarySteps) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionTiming, ZeroOrNegativeDelayCallsOnTheNextStep) {
+    for (double seconds : {0.0, -1.0}) {
+        calls = 0;
+        node()->run_action(Sequence::create({Delay::create(seconds), count_call()}));
+        EXPECT_EQ(calls, 0) << seconds;
+        backend.step_frame();
+        EXPECT_EQ(calls, 1) << seconds;
+    }
+}
+
+// Seeds read the backend's wall clock: real epoch seconds, except on the headless backend,
+// whose answer follows its virtual clock so that seeded runs repeat.
+TEST_F(ActionTiming, WallClockIsEpochSecondsExceptHeadless) {
+    EXPECT_GT(backend.Backend::wall_clock_seconds(), 1.6e9);
+    EXPECT_DOUBLE_EQ(backend.wall_clock_seconds(), director().clock());
+    backend.run_for(1.0);
+    EXPECT_DOUBLE_EQ(backend.wall_clock_seconds(), director().clock());
+}
+
 TEST_F(ActionTiming, InstantActionRunsOnTheNextStepNotAtOnce) {
     node()->run_action(count_call());
     EXPECT_EQ(calls, 0);

@@ -1,5 +1,7 @@
 // Nodes removed while their own code runs stay alive until the step ends, then go.
 // Meant to run under AddressSanitizer and LeakSanitizer.
+#include <functional>
+
 #include "engine/actions.h"
 #include "engine/event_listener.h"
 #include "engine/layer.h"
@@ -74,6 +76,53 @@ TEST_F(Ownership, LayerRemovesAllItsChildrenFromInsideAChildsAction) {
     EXPECT_EQ(layer->child_count(), 0u);
     EXPECT_EQ(Probe::live, 0);
     backend.run_for(0.5);
+}
+
+// Effects that end in their own removal while another part of them still runs: a vanishing
+// picture (fade and removal beside a shrink) and flying points (move and scale, then a call,
+// then removal).
+TEST_F(Ownership, RemovalInsideASpawnOrAfterACallEndsTheWholeAction) {
+    struct Case {
+        const char* what;
+        std::function<ActionPtr(int&)> make;
+        double removed_at;
+        int calls;
+    };
+    const Case cases[] = {
+        {"removal ends before the other branch",
+         [](int&) {
+             return Spawn::create({MoveBy::create(1.0, {100, 0}),
+                                   Sequence::create({Delay::create(0.2), RemoveSelf::create()})});
+         },
+         0.2, 0},
+        {"removal ends after the other branch",
+         [](int&) {
+             return Spawn::create(
+                 {Sequence::create({ScaleTo::create(0.1, 1.2f), ScaleTo::create(0.5, 0.5f)}),
+                  Sequence::create({FadeOut::create(1.5), RemoveSelf::create()})});
+         },
+         1.5, 0},
+        {"call then removal after a spawn",
+         [](int& calls) {
+             return Sequence::create(
+                 {Spawn::create({MoveTo::create(1.2, {240, 780}), ScaleTo::create(1.2, 0.6f)}),
+                  Call::create([&calls] { ++calls; }), RemoveSelf::create()});
+         },
+         1.2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        Probe* probe = Probe::create();
+        scene->add_child(probe);
+        probe->run_action(c.make(calls));
+        backend.run_for(c.removed_at - 0.05);
+        EXPECT_EQ(Probe::live, 1);
+        backend.run_for(0.1);
+        EXPECT_EQ(Probe::live, 0);
+        EXPECT_EQ(calls, c.calls);
+        backend.run_for(0.5);
+    }
 }
 
 TEST_F(Ownership, NodeCreatedButNeverAddedIsFreedAfterTheFrame) {

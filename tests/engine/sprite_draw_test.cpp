@@ -140,6 +140,44 @@ TEST_F(SpriteDraw, FramesFromTheCache) {
     EXPECT_EQ(SpriteFrameCache::instance().find("cell.png")->texture, texture);
 }
 
+// A sprite kind of the game's own: set up from a frame name after construction, and thrown
+// away by its maker when the frame is missing.
+class SymbolSprite : public Sprite {
+public:
+    static SymbolSprite* create(std::string_view frame_name) {
+        auto* s = new SymbolSprite;
+        if (!s->set_sprite_frame(frame_name)) {
+            delete s;
+            return nullptr;
+        }
+        s->autorelease();
+        return s;
+    }
+    SymbolSprite() { ++live; }
+    ~SymbolSprite() override { --live; }
+    inline static int live = 0;
+};
+
+TEST_F(SpriteDraw, OwnSpriteKindFromAFrameNameOrNone) {
+    warnings_expected = true;
+    SymbolSprite::live = 0;
+    SpriteFrameCache::instance().add_frame("f05.png",
+                                           SpriteFrame::from_rect(texture, {{8, 0}, {8, 16}}));
+    SymbolSprite* shown = SymbolSprite::create("f05.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->content_size(), (Size{8, 16}));
+    EXPECT_EQ(SymbolSprite::create("f99.png"), nullptr);
+    EXPECT_EQ(SymbolSprite::live, 1);
+    EXPECT_TRUE(log.contains("f99.png"));
+
+    EXPECT_FALSE(shown->set_sprite_frame("f98.png"));  // keeps what it showed
+    EXPECT_EQ(shown->sprite_frame().rect, (Rect{{8, 0}, {8, 16}}));
+    scene->add_child(shown);
+    EXPECT_EQ(draw().primitive_count(), 1u);
+    backend.step_frame();
+    EXPECT_EQ(SymbolSprite::live, 1);  // its parent holds it
+}
+
 TEST_F(SpriteDraw, SteadySceneBuildsWithoutGrowing) {
     for (int i = 0; i < 50; ++i)
         scene->add_child(Sprite::create_with_texture(i % 2 ? texture : other));

@@ -1,6 +1,7 @@
 // Node and world space under nested position, anchor, scale and rotation.
 #include <cmath>
 
+#include "engine/actions.h"
 #include "engine/node.h"
 #include "engine_fixture.h"
 
@@ -103,6 +104,40 @@ TEST_F(Transforms, ChildrenOrderedByZThenArrival) {
     b->set_local_z_order(1);  // a re-ordered node goes after its equals
     EXPECT_EQ(scene->children(), (std::vector<Node*>{a, c, b}));
     EXPECT_EQ(scene->child_by_name(""), a);
+}
+
+TEST_F(Transforms, NamesAndTagsFindAndRemoveChildren) {
+    // scene: panel{ button "button_play", deep{ label "label_level" } }, label "label_level" #7
+    Node* panel = Node::create();
+    scene->add_child(panel, 0, "panel");
+    Node* button = Node::create();
+    panel->add_child(button, 0, "button_play");
+    Node* deep = Node::create();
+    panel->add_child(deep, 1, "deep");
+    Node* deep_label = Node::create();
+    deep->add_child(deep_label, 0, "label_level");
+    Node* top_label = Node::create();
+    scene->add_child(top_label, 5, 7);
+    top_label->set_name("label_level");
+
+    // Depth first: the first child's whole subtree comes before the next child.
+    EXPECT_EQ(scene->find_descendant("label_level"), deep_label);
+    EXPECT_EQ(panel->find_descendant("panel"), panel);
+    EXPECT_EQ(scene->find_descendant("missing"), nullptr);
+    EXPECT_EQ(scene->child_by_name("label_level"), top_label);  // direct children only
+    EXPECT_EQ(scene->child_by_name("button_play"), nullptr);
+    EXPECT_EQ(scene->child_by_tag(7), top_label);
+    EXPECT_EQ(scene->child_by_tag(8), nullptr);
+
+    int fired = 0;
+    button->run_action(Sequence::create({Delay::create(0.1), Call::create([&] { ++fired; })}));
+    panel->remove_child_by_name("button_play");  // with clean-up: its pending call goes too
+    scene->remove_child_by_tag(7);
+    scene->remove_child_by_name("missing");  // nothing to remove
+    backend.run_for(0.2);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(panel->children(), (std::vector<Node*>{deep}));
+    EXPECT_EQ(scene->children(), (std::vector<Node*>{panel}));
 }
 
 }  // namespace
