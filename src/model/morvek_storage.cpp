@@ -70,14 +70,15 @@ SavedGame read_scalars(const std::string& text) {
 }
 
 // Counts no screen gives mean the document is damaged; so do zero counts next to map data.
-// Zero counts with no map data are the empty board a bare document describes.
+// Zero counts with no map data are the empty board a bare document describes, but the
+// other count must still fit: it sizes the maps all the same.
 bool counts_fit(const SavedGame& game) {
+    if (game.row_count < 0 || game.row_count > MorvekManager::kMaxRows) return false;
+    if (game.column_count < 0 || game.column_count > MorvekManager::kMaxColumns) return false;
     if (game.row_count == 0 || game.column_count == 0) {
-        return game.row_count >= 0 && game.column_count >= 0 && game.map_block.empty() &&
-               game.symbol_block.empty();
+        return game.map_block.empty() && game.symbol_block.empty();
     }
-    return game.row_count >= 1 && game.row_count <= MorvekManager::kMaxRows &&
-           game.column_count >= 1 && game.column_count <= MorvekManager::kMaxColumns;
+    return true;
 }
 
 // A playable cell holds a symbol id or is empty (below 0); no id is above the last symbol.

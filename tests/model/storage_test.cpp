@@ -267,6 +267,10 @@ TEST(SavedGame, DamagedDocumentsChangeNothing) {
         {"columns above the limit", counts("1", "33") + good_maps},
         {"zero rows with map data", counts("0", "2") + good_maps},
         {"zero columns with map data", counts("1", "0") + good_maps},
+        // A zero count makes empty maps, but the other count still has to fit a screen.
+        {"zero columns, huge rows", counts("2147483647", "0")},
+        {"zero columns, rows above the limit", counts("65", "0")},
+        {"zero rows, columns above the limit", counts("0", "33")},
         {"id above 59", counts("1", "2") + "[screen_symbol]\r\n1,60\r\n[screen_symbol]\r\n"},
         {"huge id", counts("1", "2") + "[screen_symbol]\r\n99999999999,1\r\n[screen_symbol]\r\n"},
     };
