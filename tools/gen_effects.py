@@ -75,8 +75,16 @@ def star(size, points=4, sharp=0.18):
     return glow
 
 
-def word(text, size, top, bottom, outline):
-    return gradient_text(text, size, top, bottom, outline, 7)
+def word(text, size, top, bottom, outline, max_width=None):
+    """max_width: labels the game shows enlarged must still fit the 480-unit screen."""
+    im = gradient_text(text, size, top, bottom, outline, 7)
+    while max_width and im.width > max_width and size > 12:
+        size -= 1
+        im = gradient_text(text, size, top, bottom, outline, 7)
+    return im
+
+
+COMBO_MAX = 236
 
 
 def main():
@@ -89,10 +97,11 @@ def main():
         ("label_succ.png", word("Cleared!", 68, yellow, orange, brown)),
         ("label_fail_noway.png", word("No moves!", 64, pink, berry, (100, 20, 40))),
         ("label_fail_noway_why.png", badge("No pair can be linked", 26, (250, 120, 140), (150, 30, 60))),
-        ("label_combo_1.png", word("Great!", 46, mint, green, (30, 80, 20))),
-        ("label_combo_2.png", word("Super!", 46, sky, blue, (20, 60, 120))),
-        ("label_combo_3.png", word("Amazing!", 46, yellow, orange, brown)),
-        ("label_combo_4.png", word("Unstoppable!", 44, pink, berry, (100, 20, 40))),
+        # combo labels appear at twice their size: at most 236 wide, so 472 on screen
+        ("label_combo_1.png", word("Good!", 46, mint, green, (30, 80, 20), COMBO_MAX)),
+        ("label_combo_2.png", word("Great!", 46, sky, blue, (20, 60, 120), COMBO_MAX)),
+        ("label_combo_3.png", word("Super!", 46, yellow, orange, brown, COMBO_MAX)),
+        ("label_combo_4.png", word("Amazing!", 46, pink, berry, (100, 20, 40), COMBO_MAX)),
         ("label_new_record.png", badge("New best!", 26, (255, 200, 40), (170, 90, 10))),
         ("word_ready.png", word("Ready", 72, sky, blue, (20, 60, 120))),
         ("word_go.png", word("Go!", 96, yellow, orange, brown)),

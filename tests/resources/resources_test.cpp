@@ -185,6 +185,20 @@ TEST(Resources, AtlasFramesExistInsideTheirTextures) {
   }
 }
 
+// The round labels are shown centred on the 480-unit screen at these largest scales.
+TEST(Resources, RoundLabelsFitTheScreenAtTheirLargestScale) {
+  const std::map<std::string, double> largest = {
+      {"label_combo_1.png", 2.0}, {"label_combo_2.png", 2.0}, {"label_combo_3.png", 2.0},
+      {"label_combo_4.png", 2.0}, {"label_new_record.png", 2.0}, {"label_succ.png", 1.28},
+      {"label_fail_noway.png", 1.0}, {"label_fail_noway_why.png", 1.0}};
+  const Atlas a = read_atlas(kRes / "tex/effect_tex.plist");
+  for (const auto& [name, scale] : largest) {
+    auto it = a.frames.find(name);
+    ASSERT_NE(it, a.frames.end()) << name;
+    EXPECT_LE(it->second.w * scale, 480.0) << name;
+  }
+}
+
 TEST(Resources, LayoutsHoldTheNodesTheGameLooksUp) {
   for (const auto& [file, nodes] : names()["layouts"].items()) {
     const json doc = read_json(kRes / file);
