@@ -226,7 +226,8 @@ def ad_gift():
         text("label_level_caption", "Level", (196, 420), F_TITLE, 0.5, anchor=[1, 0.5]),
         text("label_level", "1", (212, 420), F_TITLE, 0.5, anchor=[0, 0.5]),
         # the gift box skeleton is added here at (0, -100)
-        node("node_gift", (200, 330)),
+        # the box, 150 tall, stands 100 below this point: clear of the ribbon and the gift button
+        node("node_gift", (200, 312)),
         image("sp_award", "label_award.png", (200, 320), (150, 62), plist=FX),
         image("sp_default", "label_good_luck.png", (200, 250), (210, 58), plist=FX),
         button("button_gift", "btn_orange", (200, 140), (240, 70), "Open gift"),
@@ -245,10 +246,11 @@ def lihe_effect():
     for i in range(8):
         a = math.radians(i * 45 + 20)
         n = "sp_spark_%d" % i
-        sparks.append(sprite(n, "particle_star.png", (0, 0), PAR, blend="additive", scale=0.8))
+        sparks.append(sprite(n, "particle_star.png", (0, 0), PAR, scale=0.8, color=[255, 196, 40]))
         tracks += [track(n, "position", (0, [0, 0], "out_cubic"), (32, [round(150 * math.cos(a)), round(150 * math.sin(a))], None)),
                    track(n, "opacity", (0, 255, None), (22, 255, None), (40, 0, None))]
-    root = node("effect_lihe", children=[sprite("sp_rays", "burst_rays.png", (0, 0), FX, blend="additive")] + sparks)
+    # it bursts on the cream dialog, where additive light would vanish: warm tints, normal blending
+    root = node("effect_lihe", children=[sprite("sp_rays", "burst_rays.png", (0, 0), FX, color=[255, 176, 60])] + sparks)
     save("csb_ui1/ad_target/effect_lihe.csb", doc(root, tracks, 40))
 
 
