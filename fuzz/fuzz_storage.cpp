@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/morvek_manager.h"
 #include "text/app_services.h"
@@ -36,7 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (m.row_count < 0 || m.row_count > MorvekManager::kMaxRows) __builtin_trap();
         if (m.screen_map.size() != static_cast<size_t>(m.row_count)) __builtin_trap();
         if (m.screen_symbol.size() != m.screen_map.size()) __builtin_trap();
+        for (size_t r = 0; r < m.screen_map.size(); ++r) {
+            const auto columns = static_cast<size_t>(m.column_count);
+            if (m.screen_map[r].size() != columns || m.screen_symbol[r].size() != columns) {
+                __builtin_trap();
+            }
+            for (size_t c = 0; c < columns; ++c) {
+                if (m.screen_map[r][c] == 1 && m.screen_symbol[r][c] > 59) __builtin_trap();
+            }
+        }
+        // The board code searches a loaded board at once.
         m.is_passed();
+        const std::vector<CellPoint> hint = m.of_find_next();
+        if (hint.size() == 2) m.of_find_path(hint[0], hint[1]);
+        const auto last_row = static_cast<int32_t>(m.row_count) - 1;
+        const auto last_column = static_cast<int32_t>(m.column_count) - 1;
+        m.of_find_path({0, 0}, {last_row, last_column});
     }
     return 0;
 }
