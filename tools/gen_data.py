@@ -26,7 +26,8 @@ def plist(d):
     return "\n".join(out)
 
 
-def emitter(texture, count, duration, life, life_var, speed, speed_var, gravity, size0, size1, c0, c1, c0_var=(0, 0, 0)):
+def emitter(texture, count, duration, life, life_var, speed, speed_var, gravity, size0, size1, c0, c1, c0_var=(0, 0, 0),
+            additive=True):
     # a burst: the rate (count / life) times the duration gives the particles born
     return {
         "maxParticles": int(count), "duration": float(duration), "emitterType": 0,
@@ -43,19 +44,22 @@ def emitter(texture, count, duration, life, life_var, speed, speed_var, gravity,
         "finishColorRed": c1[0], "finishColorGreen": c1[1], "finishColorBlue": c1[2], "finishColorAlpha": 0.0,
         "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0,
         "finishColorVarianceAlpha": 0.0,
-        "blendFuncSource": 770, "blendFuncDestination": 1, "positionType": 1,
+        "blendFuncSource": 770, "blendFuncDestination": 1 if additive else 771, "positionType": 1,
         "textureFileName": texture,
     }
 
 
 def emitters():
+    # They burst over the pale board, where additive light washes out to white: saturated colours
+    # with normal blending read there and on the dark sky alike.
     # about 15 sparkles on every cell of a link path
-    path = emitter("particle_path_star.png", 120, 0.05, 0.4, 0.1, 70, 30, 0, 22, 4, (1.0, 0.95, 0.6), (1.0, 0.6, 0.1))
-    # two fireworks of about 100 sparks: gold, and a berry-to-sky mix
-    exp0 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 85, 20, -45, 14, 3, (1.0, 0.85, 0.3), (1.0, 0.4, 0.1),
-                   (0.0, 0.15, 0.2))
-    exp1 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 85, 20, -45, 14, 3, (0.9, 0.4, 0.7), (0.3, 0.7, 1.0),
-                   (0.1, 0.3, 0.3))
+    path = emitter("particle_path_star.png", 120, 0.05, 0.4, 0.1, 70, 30, 0, 22, 4, (1.0, 0.72, 0.1), (0.95, 0.35, 0.05),
+                   additive=False)
+    # two fireworks of about 100 sparks, filled rather than a thin ring: gold to red, berry to sky
+    exp0 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 80, 40, -45, 14, 4, (1.0, 0.7, 0.08), (0.9, 0.2, 0.08),
+                   (0.0, 0.15, 0.05), additive=False)
+    exp1 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 80, 40, -45, 14, 4, (0.92, 0.2, 0.5), (0.15, 0.5, 0.95),
+                   (0.05, 0.15, 0.2), additive=False)
     for name, d in (("llk_par/particle_path.plist", path), ("particle/particle_yuanhua_exp0.plist", exp0),
                     ("particle/particle_yuanhua_exp1.plist", exp1)):
         with open(common.res(name), "w", encoding="utf-8") as f:

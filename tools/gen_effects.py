@@ -113,7 +113,7 @@ def main():
     atlas.build(common.res("tex"), "effect_tex", labels)
 
     parts = [
-        ("particle_yuanhua.png", glow_dot(32, core=0.15, power=1.6)),
+        ("particle_yuanhua.png", glow_dot(32, core=0.3, power=2.4)),  # a crisp spark, not a haze
         ("particle_star.png", star(48)),
         ("particle_dot.png", glow_dot(16, core=0.3, power=1.2)),
     ]
