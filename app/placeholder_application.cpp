@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
@@ -15,7 +16,10 @@ bool PlaceholderApplication::did_finish_launching() {
     engine::Director& director = engine::Director::instance();
     if (!director.create_view("Morvek")) return false;
     if (engine::FileUtils::instance().exists(kMenuLayout)) {
-        if (start_viewer(kMenuLayout)) return true;
+        if (start_viewer(kMenuLayout, kMenuBackground)) {
+            engine::AudioEngine::instance().play_background_music(kMenuMusic, true);
+            return true;
+        }
     }
     director.run_with_scene(engine::Scene::create());
     return true;

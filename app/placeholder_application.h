@@ -9,6 +9,8 @@ namespace app {
 class PlaceholderApplication : public engine::Application {
 public:
     static constexpr const char* kMenuLayout = "csb_ui1/panel_menu.csb";
+    static constexpr const char* kMenuBackground = "background/background_menu.jpg";
+    static constexpr const char* kMenuMusic = "music/music_menu.mp3";
 
     bool did_finish_launching() override;
     void did_enter_background() override;

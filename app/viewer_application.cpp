@@ -1,5 +1,6 @@
 #include "viewer_application.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,10 +9,23 @@
 #include "engine/event_listener.h"
 #include "engine/key_codes.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "view_kind.h"
 #include "viewer_scene.h"
 
 namespace app {
+
+void add_cover_picture(engine::Scene* scene, const std::string& picture) {
+    engine::Sprite* sprite = engine::Sprite::create(picture);
+    if (!sprite->has_texture()) return;
+    const engine::Size view = engine::Director::instance().visible_size();
+    const engine::Size size = sprite->content_size();
+    if (size.width <= 0 || size.height <= 0) return;
+    // Cover the whole view, cutting the overflow, as the game's backgrounds do.
+    sprite->set_scale(std::max(view.width / size.width, view.height / size.height));
+    sprite->set_position(view.width / 2, view.height / 2);
+    scene->add_child(sprite, -1);
+}
 
 std::string resolve_view_file(const std::string& file) {
     std::error_code ec;
@@ -19,11 +33,12 @@ std::string resolve_view_file(const std::string& file) {
     return file;
 }
 
-bool start_viewer(const std::string& file) {
+bool start_viewer(const std::string& file, const std::string& background) {
     engine::Director& director = engine::Director::instance();
     if (!director.has_view() && !director.create_view("Morvek - " + file)) return false;
     engine::Scene* scene = build_viewer_scene(file, detect_view_kind(file));
     if (!scene) return false;
+    if (!background.empty()) add_cover_picture(scene, background);
     auto keys = engine::KeyListener::create();
     keys->on_key_released = [](int key) {
         if (key == engine::key_back) engine::Director::instance().request_quit();
