@@ -101,16 +101,20 @@ def digits(path, cell_w, cell_h, top, bottom, outline):
     stroke = max(2, cell_h // 12)
     f = common.font(size)
     sheet = Image.new("RGBA", (cell_w * 10, cell_h), (0, 0, 0, 0))
+    probe = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
+    boxes = [probe.textbbox((0, 0), str(i), font=f, stroke_width=stroke) for i in range(10)]
+    # one scale and one baseline for all ten, so the digits of a number line up
+    y0, y1 = min(b[1] for b in boxes), max(b[3] for b in boxes)
+    h = y1 - y0
+    scale = min(1.0, (cell_w - 2) / max(b[2] - b[0] for b in boxes), (cell_h - 4) / h)
     for i in range(10):
         ch = str(i)
         cell = Image.new("RGBA", (cell_w, cell_h), (0, 0, 0, 0))
-        d = ImageDraw.Draw(cell)
-        box = d.textbbox((0, 0), ch, font=f, stroke_width=stroke)
-        w, h = box[2] - box[0], box[3] - box[1]
-        scale = min(1.0, (cell_w - 2) / w, (cell_h - 4) / h)
+        box = boxes[i]
+        w = box[2] - box[0]
         tmp = Image.new("RGBA", (w + 4, h + 4), (0, 0, 0, 0))
         td = ImageDraw.Draw(tmp)
-        td.text((2 - box[0], 2 - box[1]), ch, font=f, fill=top + (255,), stroke_width=stroke, stroke_fill=outline + (255,))
+        td.text((2 - box[0], 2 - y0), ch, font=f, fill=top + (255,), stroke_width=stroke, stroke_fill=outline + (255,))
         # warmer lower half of the fill
         arr = np.array(tmp).astype(float)
         rows = np.linspace(0, 1, tmp.height)[:, None]
@@ -119,7 +123,7 @@ def digits(path, cell_w, cell_h, top, bottom, outline):
             arr[..., c] = np.where(fillmask, top[c] * (1 - rows) + bottom[c] * rows, arr[..., c])
         tmp = Image.fromarray(arr.astype(np.uint8), "RGBA")
         if scale < 1:
-            tmp = tmp.resize((max(1, int(tmp.width * scale)), max(1, int(tmp.height * scale))), Image.LANCZOS)
+            tmp = tmp.resize((max(1, round(tmp.width * scale)), max(1, round(tmp.height * scale))), Image.LANCZOS)
         cell.alpha_composite(tmp, ((cell_w - tmp.width) // 2, (cell_h - tmp.height) // 2))
         sheet.alpha_composite(cell, (i * cell_w, 0))
     sheet.save(path, optimize=True)
