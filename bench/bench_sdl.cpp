@@ -63,19 +63,31 @@ engine::Sprite* frame_sprite(const std::string& name, float x, float y, float si
     return s;
 }
 
+// As the board panel builds it: one container of map pieces (cell tiles and outline pieces)
+// and one of symbols with their selection frames under them, each container itself a sprite
+// of the transparent "batch_back_128.png".
+engine::Sprite* add_container(engine::Scene* scene, int z) {
+    engine::Sprite* container = engine::Sprite::create_with_frame_name("batch_back_128.png");
+    container->set_anchor_point({0, 0});
+    scene->add_child(container, z);
+    return container;
+}
+
 void add_board(engine::Scene* scene) {
     const float cell = std::min(kView.width / kColumns, kView.height * 0.85f / kRows);
     const float left = (kView.width - cell * kColumns) / 2 + cell / 2;
     const float bottom = kView.height * 0.05f + cell / 2;
+    engine::Sprite* map = add_container(scene, 1);
+    engine::Sprite* symbols = add_container(scene, 6);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const float x = left + c * cell, y = bottom + r * cell;
             const int i = r * kColumns + c;
-            scene->add_child(
-                frame_sprite((r + c) % 2 ? "map_cell_1.png" : "map_cell_2.png", x, y, cell));
-            scene->add_child(
-                frame_sprite("map_bar_outer_" + std::to_string(i % 4) + ".png", x, y, cell));
-            scene->add_child(frame_sprite("frame0.png", x, y, cell * 0.92f));
+            map->add_child(
+                frame_sprite((r + c) % 2 ? "map_cell_1.png" : "map_cell_2.png", x, y, cell), 1);
+            map->add_child(
+                frame_sprite("map_bar_outer_" + std::to_string(i % 4) + ".png", x, y, cell), 1);
+            symbols->add_child(frame_sprite("frame0.png", x, y, cell * 0.92f), 0);
             char name[16];
             std::snprintf(name, sizeof name, "f%02d.png", i % 60);
             engine::Sprite* symbol = frame_sprite(name, x, y, cell * 0.8f);
@@ -84,7 +96,7 @@ void add_board(engine::Scene* scene) {
                 symbol->run_action(engine::RepeatForever::create(engine::Sequence::create(
                     {engine::FadeOut::create(0.5), engine::FadeIn::create(0.5)})));
             }
-            scene->add_child(symbol);
+            symbols->add_child(symbol, 1);
         }
     }
 }
@@ -147,6 +159,31 @@ void warm_up() {
     }
 }
 
+void load_every_picture(const std::filesystem::path& root) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (ext == ".plist" && name.rfind("tex/", 0) == 0) engine::load_sprite_frames(name);
+        if (ext == ".png" || ext == ".jpg") engine::TextureCache::instance().add_image(name);
+    }
+}
+
+// Registered first: the peak resident size of the process is what it measures, so it must
+// run before the frame benchmarks grow it.
+void BM_PeakMemoryEveryPicture(benchmark::State& state) {
+    backend();
+    for (auto _ : state) {
+        load_every_picture(std::string(MORVEK_SOURCE_DIR) + "/resources");
+        for (int i = 0; i < 3; ++i) Director::instance().step(1.0 / 60);
+    }
+    state.counters["textures"] = static_cast<double>(engine::TextureCache::instance().size());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    Director::instance().shutdown();
+}
+BENCHMARK(BM_PeakMemoryEveryPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_GameFrame(benchmark::State& state) {
     build_scene();
     warm_up();
@@ -202,29 +239,6 @@ void BM_CpuOutsideRenderer(benchmark::State& state) {
     director.shutdown();
 }
 BENCHMARK(BM_CpuOutsideRenderer)->Unit(benchmark::kMillisecond);
-
-void load_every_picture(const std::filesystem::path& root) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        const std::string name = std::filesystem::relative(entry.path(), root).string();
-        if (ext == ".plist" && name.rfind("tex/", 0) == 0) engine::load_sprite_frames(name);
-        if (ext == ".png" || ext == ".jpg") engine::TextureCache::instance().add_image(name);
-    }
-}
-
-void BM_PeakMemoryEveryPicture(benchmark::State& state) {
-    backend();
-    for (auto _ : state) {
-        load_every_picture(std::string(MORVEK_SOURCE_DIR) + "/resources");
-        for (int i = 0; i < 3; ++i) Director::instance().step(1.0 / 60);
-    }
-    state.counters["textures"] = static_cast<double>(engine::TextureCache::instance().size());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    Director::instance().shutdown();
-}
-BENCHMARK(BM_PeakMemoryEveryPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so main can print the figures that have targets.
 class FigureReporter : public benchmark::ConsoleReporter {

@@ -270,7 +270,16 @@ void SdlBackend::submit(const DrawList& list) {
 }
 
 void SdlBackend::present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    // Nothing throttles the presents of a hidden window, and the GL driver would queue frames
+    // without bound (a gigabyte within seconds on llvmpipe): reading a pixel waits for the
+    // frame to finish (its value is not used).
+    if (options_.hidden) {
+        std::uint32_t pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
 }
 
 bool SdlBackend::read_pixels(FramePixels& out) {
