@@ -5,6 +5,8 @@
 
 #include "engine/director.h"
 #include "engine/event_listener.h"
+#include "engine/file_utils.h"
+#include "engine/text_bmfont.h"
 #include "host/desktop/dot_font.h"
 
 namespace host {
@@ -13,6 +15,8 @@ namespace {
 constexpr engine::Color4 kBackdrop{0, 0, 0, 170};
 constexpr engine::Color4 kPanel{40, 44, 60, 235};
 constexpr engine::Color4 kInk{255, 236, 170, 255};
+// The game's text font when the resources have it; the built-in dots otherwise.
+constexpr const char* kFont = "fonts/font_text.fnt";
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -43,6 +47,33 @@ void EngineOverlayLayer::on_enter() {
     touch->on_began = [](const engine::Touch&) { return true; };
     touch->on_ended = [this](const engine::Touch&) { remove_from_parent(); };
     engine::Director::instance().event_dispatcher().add_listener(touch, this);
+    if (!labels_built_ && engine::FileUtils::instance().exists(kFont)) add_labels();
+}
+
+void EngineOverlayLayer::add_labels() {
+    labels_built_ = true;
+    const engine::Rect panel = panel_rect();
+    const float line_height = panel.size.height * 0.8f / static_cast<float>(lines_.size());
+    float y = (panel.min_y() + panel.max_y()) / 2 +
+              line_height * (static_cast<float>(lines_.size()) - 1) / 2;
+    for (const std::string& line : lines_) {
+        engine::TextBMFont* label = engine::TextBMFont::create(line, kFont);
+        const engine::Size text = label->content_size();
+        if (text.width > 0 && text.height > 0) {
+            label->set_scale(std::min(
+                {1.0f, panel.size.width * 0.9f / text.width, line_height * 0.9f / text.height}));
+        }
+        label->set_position((panel.min_x() + panel.max_x()) / 2, y);
+        add_child(label);
+        y -= line_height;
+    }
+}
+
+engine::Rect EngineOverlayLayer::panel_rect() const {
+    const engine::Size size = content_size();
+    const float panel_w = size.width * 0.8f;
+    const float panel_h = std::min(size.height * 0.5f, panel_w);
+    return {{(size.width - panel_w) / 2, (size.height - panel_h) / 2}, {panel_w, panel_h}};
 }
 
 void EngineOverlayLayer::on_exit() {
@@ -58,14 +89,10 @@ void EngineOverlayLayer::close_once() {
 }
 
 void EngineOverlayLayer::draw(const engine::DrawContext& context) {
-    const engine::Size size = content_size();
-    add_rect(context, {{0, 0}, size}, kBackdrop);
-    const float panel_w = size.width * 0.8f;
-    const float panel_h = std::min(size.height * 0.5f, panel_w);
-    const engine::Rect panel{{(size.width - panel_w) / 2, (size.height - panel_h) / 2},
-                             {panel_w, panel_h}};
+    add_rect(context, {{0, 0}, content_size()}, kBackdrop);
+    const engine::Rect panel = panel_rect();
     add_rect(context, panel, kPanel);
-    draw_text(context, panel);
+    if (!labels_built_) draw_text(context, panel);
 }
 
 void EngineOverlayLayer::draw_text(const engine::DrawContext& context, engine::Rect panel) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop host's placeholder screen: a dimmed full-screen layer with a panel and a few
-// lines of dot text, all plain quads. Swallows every touch; a touch closes it.
+// The desktop host's placeholder screen: a dimmed full-screen layer with a panel and a
+// few lines of text in the game's font (built-in dots where the resources lack it). Swallows
+// every touch; a touch closes it.
 
 #include <functional>
 #include <string>
@@ -24,12 +25,15 @@ public:
 
 private:
     void close_once();
+    void add_labels();
+    engine::Rect panel_rect() const;
     void add_rect(const engine::DrawContext& context, engine::Rect rect,
                   engine::Color4 color) const;
     void draw_text(const engine::DrawContext& context, engine::Rect panel) const;
 
     std::vector<std::string> lines_;
     std::function<void()> closed_;
+    bool labels_built_ = false;
 };
 
 }  // namespace host

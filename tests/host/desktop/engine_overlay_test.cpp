@@ -4,8 +4,10 @@
 
 #include "engine/director.h"
 #include "engine/event_listener.h"
+#include "engine/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/scene.h"
+#include "engine/text_bmfont.h"
 #include "host/desktop/desktop_host.h"
 
 namespace {
@@ -74,6 +76,20 @@ TEST_F(EngineOverlayTest, LeavingTheSceneClosesTheOverlay) {
     EXPECT_FALSE(desktop.overlay_open());
     desktop.call_void("of_show_full_ad_1");  // a new one may show on the new scene
     EXPECT_TRUE(desktop.overlay_open());
+}
+
+TEST_F(EngineOverlayTest, TextUsesTheGameFontWhenTheResourcesHaveIt) {
+    engine::FileUtils& files = engine::FileUtils::instance();
+    const std::string before = files.resource_root();
+    files.set_resource_root(MORVEK_SOURCE_DIR "/resources");
+    desktop.call_void("of_show_full_ad_0");
+    ASSERT_NE(overlay(), nullptr);
+    std::size_t labels = 0;
+    for (engine::Node* child : overlay()->children()) {
+        if (dynamic_cast<engine::TextBMFont*>(child)) ++labels;
+    }
+    EXPECT_GE(labels, 1u);
+    files.set_resource_root(before);
 }
 
 }  // namespace
