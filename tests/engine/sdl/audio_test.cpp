@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +33,10 @@ bool any_sound(const std::vector<char>& bytes) {
 class DiskAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        file_ = fs::path(::testing::TempDir()) / "morvek_disk_audio.raw";
+        // One file per test and process: CTest runs these tests side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        file_ = fs::path(::testing::TempDir()) /
+                ("morvek_disk_audio_" + test + "_" + std::to_string(getpid()) + ".raw");
         fs::remove(file_);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
@@ -43,6 +47,8 @@ protected:
         audio_.close();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        std::error_code ignored;
+        fs::remove(file_, ignored);
     }
 
     // The driver's thread writes at the pace of playback; wait (bounded) for real samples.
