@@ -5,11 +5,11 @@ target_compile_options(morvek_flags INTERFACE
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 if(MORVEK_WERROR)
   target_compile_options(morvek_flags INTERFACE -Werror)
-  # g++ 12 at -O3 reports false overlaps inside std::string copies (a known compiler bug);
-  # keep it visible as a warning.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(morvek_flags INTERFACE -Wno-error=restrict)
-  endif()
+endif()
+# g++ 12 at -O3 reports false overlaps inside std::string's own copies (a known compiler bug
+# that buries real warnings in Release builds).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(morvek_flags INTERFACE -Wno-restrict)
 endif()
 
 if(MORVEK_SANITIZE)
