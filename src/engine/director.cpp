@@ -88,10 +88,15 @@ const DrawList& Director::build_draw_list() {
 }
 
 void Director::drain_graveyard() {
-    // Deleting may release more nodes; outside a busy span they go at once.
-    std::vector<Node*> dead;
-    dead.swap(graveyard_);
-    for (Node* n : dead) delete n;
+    // Busy while freeing: a node released by a destructor joins the graveyard instead of
+    // going at once, so no entry of the list being walked can be freed twice.
+    ++busy_;
+    while (!graveyard_.empty()) {
+        std::vector<Node*> dead;
+        dead.swap(graveyard_);
+        for (Node* n : dead) n->free_if_unreferenced();
+    }
+    --busy_;
 }
 
 void Director::drain_pool() {

@@ -46,11 +46,17 @@ Node::~Node() {
 void Node::release() {
     if (--references_ > 0) return;
     Director& director = Director::instance();
-    if (director.is_busy()) {
-        director.defer_delete(this);
-    } else {
+    if (!director.is_busy()) {
         delete this;
+    } else if (!deferred_) {
+        deferred_ = true;
+        director.defer_delete(this);
     }
+}
+
+void Node::free_if_unreferenced() {
+    deferred_ = false;
+    if (references_ <= 0) delete this;
 }
 
 Node* Node::autorelease() {

@@ -153,6 +153,10 @@ public:
     virtual void begin_subtree(const DrawContext&) {}
     virtual void end_subtree(const DrawContext&) {}
 
+    // Used by the director: a node released during a busy span is freed now, unless it was
+    // taken again since (removed and added elsewhere inside one callback).
+    void free_if_unreferenced();
+
     // Used by the scheduler.
     bool has_actions() const { return !actions_.empty(); }
     void step_actions(double dt);
@@ -163,6 +167,7 @@ private:
     void clear_actions();
 
     int references_ = 1;
+    bool deferred_ = false;  // waiting in the director's graveyard
     std::string name_;
     int tag_ = -1;
     Node* parent_ = nullptr;

@@ -125,6 +125,29 @@ TEST_F(Ownership, RemovalInsideASpawnOrAfterACallEndsTheWholeAction) {
     }
 }
 
+// Moving a node that only its parent holds: the removal drops it to no reference, the
+// add takes it again, so it must not be freed when the step ends.
+TEST_F(Ownership, NodeMovedToAnotherParentInsideACallbackStaysAlive) {
+    Layer* from = Layer::create();
+    Layer* to = Layer::create();
+    scene->add_child(from);
+    scene->add_child(to);
+    Probe* moved = Probe::create();
+    from->add_child(moved);
+    backend.step_frame();  // the creation references go
+    from->run_action(Call::create([to, moved] {
+        moved->remove_from_parent(false);
+        to->add_child(moved);
+    }));
+    backend.step_frame();
+    ASSERT_EQ(Probe::live, 1);
+    EXPECT_EQ(moved->parent(), to);
+    EXPECT_TRUE(moved->is_running());
+    backend.step_frame();
+    to->remove_all_children();
+    EXPECT_EQ(Probe::live, 0);
+}
+
 TEST_F(Ownership, NodeCreatedButNeverAddedIsFreedAfterTheFrame) {
     Probe::create();
     EXPECT_EQ(Probe::live, 1);
