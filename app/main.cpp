@@ -47,14 +47,14 @@ app::RunPlan run_plan(const app::Options& o) {
 int run(const app::Options& options, const std::string& argv0) {
     const std::string root = app::find_resource_root(options.resources, argv0);
     engine::FileUtils::instance().set_resource_root(root);
-    if (!options.data_dir.empty())
-        engine::FileUtils::instance().set_writable_path(options.data_dir);
 
     engine::sdl::SdlBackend backend(backend_options(options));
     if (!backend.ok()) {
         std::cerr << "morvek: no display to draw on; run with --headless\n";
         return 1;
     }
+    // Made (and any problem with it logged) now, not at the first save.
+    engine::FileUtils::instance().set_writable_path(backend.writable_directory());
 #ifdef MORVEK_WITH_DESKTOP_HOST
     host::DesktopHost desktop;
     host::EngineOverlayPresenter presenter;

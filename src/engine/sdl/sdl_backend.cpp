@@ -350,6 +350,9 @@ void SdlBackend::poll_events(std::vector<InputEvent>& out) {
 std::string SdlBackend::writable_directory() {
     if (!writable_.empty()) return writable_;
     std::string dir = options_.writable_directory;
+    std::error_code ec;
+    // A relative directory would follow the current directory wherever it moves.
+    if (!dir.empty()) dir = std::filesystem::absolute(dir, ec).lexically_normal().string();
     if (dir.empty() && video_ok_) {
         if (char* pref = SDL_GetPrefPath("morvek", "morvek")) {
             dir = pref;
@@ -360,7 +363,6 @@ std::string SdlBackend::writable_directory() {
         dir = (std::filesystem::temp_directory_path() / "morvek").string();
         log_warning(kTag, "no per-user directory; writing to " + dir);
     }
-    std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) log_warning(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
     writable_ = with_separator(dir);
