@@ -26,6 +26,7 @@ constexpr long kDefaultHeadlessFrames = 60;
 engine::sdl::SdlOptions backend_options(const app::Options& o) {
     engine::sdl::SdlOptions s;
     s.window_size = {static_cast<float>(o.width), static_cast<float>(o.height)};
+    s.minimum_size = {static_cast<float>(app::kMinWidth), static_cast<float>(app::kMinHeight)};
     s.hidden = o.headless;
     s.virtual_clock = o.headless;
     s.software = o.software;

@@ -111,6 +111,9 @@ bool SdlBackend::create_view(const ViewAttributes& attributes) {
         log_error(kTag, "cannot create the window: " + sdl_error());
         return false;
     }
+    const int min_w = static_cast<int>(options_.minimum_size.width);
+    const int min_h = static_cast<int>(options_.minimum_size.height);
+    if (min_w > 0 && min_h > 0) SDL_SetWindowMinimumSize(window_, min_w, min_h);
     if (!make_renderer()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -19,6 +19,8 @@ struct SdlOptions {
     // Window size in window units; the view is the drawable size in pixels (larger on
     // high-DPI screens).
     Size window_size{480, 800};
+    // The window can be resized by the user, never below this (window units; 0: no limit).
+    Size minimum_size{};
     // No window shown: SDL's offscreen video driver (OpenGL when the machine has it), else
     // the dummy driver. SDL_VIDEODRIVER in the environment still wins.
     bool hidden = false;

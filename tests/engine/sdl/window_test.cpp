@@ -54,6 +54,17 @@ TEST(SdlWindow, ResizeReachesTheDirectorAndTheYFlip) {
     EXPECT_EQ(events[0].location.y, 400);  // the top edge of the new size
 }
 
+TEST(SdlWindow, NeverShrinksBelowTheMinimum) {
+    engine::sdl::SdlOptions options = hidden_options();
+    options.minimum_size = {120, 200};
+    engine::sdl::SdlBackend backend(options);
+    if (!backend.ok() || !engine::Director::instance().create_view("test")) GTEST_SKIP();
+    SDL_SetWindowSize(SDL_RenderGetWindow(backend.renderer()), 10, 10);
+    poll(backend);
+    EXPECT_EQ(backend.view_size().width, 120);
+    EXPECT_EQ(backend.view_size().height, 200);
+}
+
 TEST(SdlWritableDirectory, GivenOneIsMadeAbsoluteAndCreated) {
     const fs::path base =
         fs::path(::testing::TempDir()) / ("morvek_writable_" + std::to_string(getpid()));
