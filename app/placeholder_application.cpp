@@ -25,12 +25,15 @@ bool PlaceholderApplication::did_finish_launching() {
     return true;
 }
 
+// Its menu music must not play on behind a minimised window.
 void PlaceholderApplication::did_enter_background() {
     engine::Director::instance().stop_loop();
+    engine::AudioEngine::instance().pause_background_music();
 }
 
 void PlaceholderApplication::will_enter_foreground() {
     engine::Director::instance().start_loop();
+    engine::AudioEngine::instance().resume_background_music();
 }
 
 }  // namespace app
