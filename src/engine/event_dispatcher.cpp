@@ -164,6 +164,8 @@ void EventDispatcher::touch_followup(InputEvent::Type phase, int id, Vec2 locati
     for (const Claim& c : mine) {
         TouchListener& l = *c.listener;
         if (!l.is_registered()) continue;
+        // Off stage (removed, perhaps freed after this dispatch, or covered): nothing more.
+        if (l.node() && !l.node()->is_running()) continue;
         Retained<Node> hold(l.node());
         const auto handler = phase == InputEvent::Type::touch_moved   ? l.on_moved
                              : phase == InputEvent::Type::touch_ended ? l.on_ended

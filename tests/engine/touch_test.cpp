@@ -138,6 +138,36 @@ TEST_F(TouchOrder, RemovedListenerStopsReceivingTheTouchItClaimed) {
     EXPECT_EQ(events, (Events{"a:began"}));
 }
 
+// A claimer whose node leaves the stage before the touch is over hears no more of it: not
+// when another claimer's handler removes it (and drops its last reference), not when a
+// scene is pushed over it.
+TEST_F(TouchOrder, ClaimerTakenOffStageMidTouchGetsNoMoreOfIt) {
+    Node* below = area(scene, "below", 0, false);
+    Node* top = Node::create();
+    scene->add_child(top, 1);
+    auto l = TouchListener::create();
+    l->on_began = [](const Touch&) { return true; };
+    l->on_ended = [this, below](const Touch&) {
+        events.push_back("top:ended");
+        below->remove_from_parent(false);  // listener kept, node freed after the dispatch
+    };
+    director().event_dispatcher().add_listener(l, top);
+    backend.step_frame();  // the creation references go
+    backend.tap({1, 1});
+    EXPECT_EQ(events, (Events{"below:began", "top:ended"}));
+    EXPECT_EQ(director().event_dispatcher().listener_count(), 1u);
+
+    events.clear();
+    director().event_dispatcher().remove_listener(l);
+    area(scene, "covered", 2, false);
+    backend.touch_down({1, 1});
+    director().push_scene(Scene::create());
+    backend.step_frame();
+    backend.touch_move({2, 2});
+    backend.touch_up({2, 2});
+    EXPECT_EQ(events, (Events{"covered:began"}));
+}
+
 TEST_F(TouchOrder, KeyReleasesCarryEngineCodes) {
     std::vector<int> keys;
     Node* n = Node::create();
