@@ -50,6 +50,7 @@ struct Counts {
     int64_t restarts = 0;
     int64_t resumes = 0;
     int64_t damaged = 0;
+    int64_t best_lags = 0;
 
     void add(const Counts& o) {
         levels += o.levels;
@@ -60,6 +61,7 @@ struct Counts {
         restarts += o.restarts;
         resumes += o.resumes;
         damaged += o.damaged;
+        best_lags += o.best_lags;
     }
 };
 
@@ -212,8 +214,26 @@ private:
                "is_passed does not match the board");
         expect(m.score_current >= last_score_, "score went down within a game");
         last_score_ = m.score_current;
-        expect(m.score_max >= m.score_current, "best score below the current score");
+        if (m.score_max < m.score_current) {
+            // A level cleared with a bonus below 100 stores no best; a later load takes the
+            // stored best back, below the score it restores, until the score passes it again.
+            expect(loaded_ && m.score_max == stored_best(),
+                   "best score below the current score, and not the stored best after a load");
+        }
         expect(m.time_left >= 0 && m.time_left <= m.time_total, "time_left out of range");
+    }
+
+    int64_t stored_best() const {
+        MorvekManager probe;
+        probe.mode = mode_;
+        probe.of_load_max();
+        return probe.score_max;
+    }
+
+    // A load (retry or resume) just put back the stored best score.
+    void on_loaded() {
+        loaded_ = true;
+        if (g->score_max < g->score_current) ++counts_.best_lags;
     }
 
     void play_level() {
@@ -255,6 +275,7 @@ private:
             const int64_t before = m.score_current;
             const int64_t best = m.score_max;
             const bool raised = m.of_add_score(points);
+            loaded_ = false;
             expect(m.score_current == before + points, "of_add_score did not add the points");
             expect(raised == (m.score_current > best), "of_add_score misreports a new best");
         }
@@ -299,6 +320,7 @@ private:
             expect(!m.of_retry(), "of_retry returned true");
             expect_same_start(m, true, "retry");
             last_score_ = m.score_current;
+            on_loaded();
             check_level_start();
             return;
         }
@@ -314,6 +336,7 @@ private:
         g->of_init_model(mode_);
         expect_same_start(*g, true, "resume");
         last_score_ = g->score_current;
+        on_loaded();
         check_level_start();
     }
 
@@ -358,8 +381,19 @@ private:
     Counts counts_;
     StartState start_;
     int64_t last_score_ = 0;
+    bool loaded_ = false;
     int64_t step_ = 0;
 };
+
+// Runs are seeded by screen and mode, not by their place in the options, so that one
+// failing run can be played again alone with --sizes and --modes.
+uint32_t screen_number(const ScreenSpec& screen) {
+    const auto& known = known_screens();
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i].name == screen.name) return static_cast<uint32_t>(i);
+    }
+    return static_cast<uint32_t>(known.size());
+}
 
 std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> parts;
@@ -448,14 +482,14 @@ int main(int argc, char** argv) {
     for (size_t s = 0; s < options.screens.size(); ++s) {
         const ScreenSpec& screen = options.screens[s];
         // Each run seeds the board generator through the clock that of_init_app_data reads.
-        const uint32_t screen_seed = options.seed * 1000u + static_cast<uint32_t>(s) * 10u;
+        const uint32_t screen_seed = options.seed * 1000u + screen_number(screen) * 10u;
         SoakServices services({screen.width, screen.height}, 0.0);
         if (!services.ok()) {
             std::fprintf(stderr, "morvek_soak: no temporary directory\n");
             return 2;
         }
         for (size_t m = 0; m < options.modes.size(); ++m) {
-            const uint32_t seed = screen_seed + static_cast<uint32_t>(m);
+            const uint32_t seed = screen_seed + static_cast<uint32_t>(mode_index(options.modes[m]));
             services.set_clock(static_cast<double>(seed));
             SoakRun run(services, options, options.modes[m], screen, seed);
             per_mode[m].add(run.run());
@@ -484,6 +518,8 @@ int main(int argc, char** argv) {
                 static_cast<long long>(total.no_move), static_cast<long long>(total.retries),
                 static_cast<long long>(total.restarts), static_cast<long long>(total.links),
                 static_cast<long long>(total.resumes), static_cast<long long>(total.damaged));
+    std::printf("loads that put back a stored best below the score: %lld\n",
+                static_cast<long long>(total.best_lags));
     std::printf("time %.1f s, max RSS %ld KiB (%ld KiB after the first run)\n", seconds,
                 max_rss_kb(), rss_after_first);
     std::printf("all invariants held\n");
