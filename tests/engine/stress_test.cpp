@@ -42,12 +42,18 @@ struct Registry {
     std::unordered_set<int> cancelled_tags;  // actions stopped by clean-up or on purpose
     int next_id = 0;
     int live = 0;
+    // Marks order events against frames: 2n inside frame n, 2n + 1 after it.
+    int mark = 0;
+    // What ran, summed over the seeds, to see that the driver reaches its paths.
+    int calls = 0, clicks = 0, touches = 0, keys = 0, scene_changes = 0;
 };
 Registry registry;
 
 struct Tracked {
     int id = 0;
     int cleanups = 0;
+    int paused_at = -1;
+    int exited_at = -1;
     std::vector<int> action_tags;
 };
 
@@ -73,6 +79,10 @@ public:
         for (int tag : action_tags) registry.cancelled_tags.insert(tag);
         action_tags.clear();
         T::cleanup();
+    }
+    void on_exit() override {
+        exited_at = registry.mark;
+        T::on_exit();
     }
 };
 
@@ -169,6 +179,7 @@ private:
         const int id = tracked(b)->id;
         b->set_click_listener([this, id](Button* clicked) {
             Node* self = lookup(id);
+            ++registry.clicks;
             if (self != clicked) ADD_FAILURE() << "click for a freed button " << id;
             if (!clicked->is_running()) ADD_FAILURE() << "click for a button off stage " << id;
             callback_ops(id);
@@ -204,6 +215,7 @@ private:
             return self;
         };
         listener->on_began = [this, id, claims, act_on, check](const Touch& t) {
+            ++registry.touches;
             Node* self = check("began");
             if (!self) return false;
             if (self->is_paused()) ADD_FAILURE() << "began for a paused node " << id;
@@ -226,6 +238,7 @@ private:
         const int id = tracked(n)->id;
         auto listener = KeyListener::create();
         listener->on_key_released = [this, id](int) {
+            ++registry.keys;
             Node* self = lookup(id);
             if (!self) {
                 ADD_FAILURE() << "key for a freed node " << id;
@@ -247,9 +260,21 @@ private:
             case 1:
             case 2:
                 return Call::create([this, owner, tag] {
+                    ++registry.calls;
                     if (registry.cancelled_tags.count(tag))
                         ADD_FAILURE() << "call of a stopped action " << tag << " on " << owner;
-                    if (!lookup(owner)) ADD_FAILURE() << "call on a freed node " << owner;
+                    Node* self = lookup(owner);
+                    if (!self) {
+                        ADD_FAILURE() << "call on a freed node " << owner;
+                        return;
+                    }
+                    // Pausing or leaving the stage earlier in this frame may let the rest of
+                    // a sequence finish its step; from an earlier frame on, nothing runs.
+                    const Tracked* t = tracked(self);
+                    if (self->is_paused() && t->paused_at < registry.mark)
+                        ADD_FAILURE() << "call on a node paused before this frame " << owner;
+                    if (!self->is_running() && t->exited_at < registry.mark)
+                        ADD_FAILURE() << "call on a node off stage before this frame " << owner;
                     callback_ops(owner);
                 });
             case 3:
@@ -378,7 +403,12 @@ private:
                 }
                 break;
             case 9:
-                n->is_paused() ? n->resume() : n->pause();
+                if (n->is_paused()) {
+                    n->resume();
+                } else {
+                    n->pause();
+                    tracked(n)->paused_at = registry.mark;
+                }
                 break;
             case 10:
             case 11:
@@ -394,7 +424,7 @@ private:
                 add_touch_listener(n);
                 break;
             default:
-                scene_op();
+                if (chance(30)) scene_op();
                 break;
         }
     }
@@ -447,6 +477,7 @@ private:
                 break;
         }
         pending_.push_back({change, id});
+        ++registry.scene_changes;
     }
 
     void top_level_op() {
@@ -472,10 +503,25 @@ private:
             case 5:
                 if (chance(20)) scene_op();
                 break;
+            case 6:
+                tap_a_button();
+                break;
             default:
                 node_op(random_node_in_running_scene(), 0);
                 break;
         }
+    }
+
+    void tap_a_button() {
+        Scene* s = director().running_scene();
+        if (!s) return;
+        std::vector<Node*> all;
+        collect(s, all);
+        std::erase_if(all, [](Node* n) { return !dynamic_cast<Button*>(n); });
+        if (all.empty()) return;
+        Node* b = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+        const Size size = b->content_size();
+        backend_.tap(b->convert_to_world_space({size.width / 2, size.height / 2}));
     }
 
     // ---- the frame and its checks ----
@@ -483,7 +529,9 @@ private:
     void step() {
         std::vector<Pending> applied;
         applied.swap(pending_);
+        registry.mark += 1;  // inside this frame
         backend_.step_frame();
+        registry.mark += 1;  // after it
         for (const Pending& p : applied) {
             switch (p.change) {
                 case Change::run:
@@ -557,7 +605,13 @@ TEST(Stress, RandomTreeChangesFromCallbacksKeepOwnershipSound) {
     for (int s = first; s < first + seeds; ++s) {
         current_seed = static_cast<unsigned>(s);
         SCOPED_TRACE(::testing::Message() << "seed " << s);
+        Registry totals = registry;
         registry = Registry{};
+        registry.calls = totals.calls;
+        registry.clicks = totals.clicks;
+        registry.touches = totals.touches;
+        registry.keys = totals.keys;
+        registry.scene_changes = totals.scene_changes;
         {
             LogCapture log;
             headless::HeadlessBackend backend;
@@ -569,6 +623,11 @@ TEST(Stress, RandomTreeChangesFromCallbacksKeepOwnershipSound) {
             break;
         }
     }
+    std::printf(
+        "stress: seeds %d..%d, %d frames each: %d calls, %d clicks, %d touches, %d keys, "
+        "%d scene changes\n",
+        first, first + seeds - 1, frames, registry.calls, registry.clicks, registry.touches,
+        registry.keys, registry.scene_changes);
 }
 
 }  // namespace
