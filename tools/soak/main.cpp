@@ -17,7 +17,7 @@
 
 namespace {
 
-struct ScreenSpec {
+struct Screen {
     std::string name;
     float width = 0;
     float height = 0;
@@ -25,8 +25,8 @@ struct ScreenSpec {
     std::array<int64_t, 3> rows{};
 };
 
-const std::vector<ScreenSpec>& known_screens() {
-    static const std::vector<ScreenSpec> screens = {
+const std::vector<Screen>& known_screens() {
+    static const std::vector<Screen> screens = {
         {"480x800", 480, 800, {7, 10, 13}},     {"720x1280", 720, 1280, {8, 11, 14}},
         {"1080x1920", 1080, 1920, {8, 11, 14}}, {"1080x2340", 1080, 2340, {11, 14, 18}},
         {"tiny", 240, 150, {1, 1, 2}},
@@ -38,7 +38,7 @@ struct Options {
     int64_t levels = 100;
     uint32_t seed = 1;
     std::vector<std::string> modes = {"1", "2", "3"};
-    std::vector<ScreenSpec> screens = known_screens();
+    std::vector<Screen> screens = known_screens();
 };
 
 struct Counts {
@@ -114,7 +114,7 @@ long max_rss_kb() {
 class SoakRun {
 public:
     SoakRun(SoakServices& services, const Options& options, const std::string& mode,
-            const ScreenSpec& screen, uint32_t seed)
+            const Screen& screen, uint32_t seed)
         : services_(services),
           options_(options),
           mode_(mode),
@@ -147,7 +147,6 @@ private:
                      options_.seed, seed_, mode_.c_str(), screen_.name.c_str(),
                      static_cast<long long>(g->game_level), static_cast<long long>(step_),
                      what.c_str(), services_.dir().c_str());
-        services_.keep_files = true;
         std::fflush(stderr);
         std::exit(1);
     }
@@ -375,7 +374,7 @@ private:
     SoakServices& services_;
     const Options& options_;
     std::string mode_;
-    ScreenSpec screen_;
+    Screen screen_;
     uint32_t seed_;
     std::mt19937 rng_;
     Counts counts_;
@@ -387,7 +386,7 @@ private:
 
 // Runs are seeded by screen and mode, not by their place in the options, so that one
 // failing run can be played again alone with --sizes and --modes.
-uint32_t screen_number(const ScreenSpec& screen) {
+uint32_t screen_number(const Screen& screen) {
     const auto& known = known_screens();
     for (size_t i = 0; i < known.size(); ++i) {
         if (known[i].name == screen.name) return static_cast<uint32_t>(i);
@@ -409,8 +408,8 @@ std::vector<std::string> split(const std::string& text) {
     return parts;
 }
 
-std::optional<ScreenSpec> parse_screen(const std::string& text) {
-    for (const ScreenSpec& s : known_screens()) {
+std::optional<Screen> parse_screen(const std::string& text) {
+    for (const Screen& s : known_screens()) {
         if (s.name == text) return s;
     }
     const size_t x = text.find('x');
@@ -420,7 +419,7 @@ std::optional<ScreenSpec> parse_screen(const std::string& text) {
     if (end != text.c_str() + x) return std::nullopt;
     const double h = std::strtod(text.c_str() + x + 1, &end);
     if (*end != '\0' || !(w > 0) || !(h > 0) || w > 100000 || h > 100000) return std::nullopt;
-    return ScreenSpec{text, static_cast<float>(w), static_cast<float>(h), {}};
+    return Screen{text, static_cast<float>(w), static_cast<float>(h), {}};
 }
 
 void usage(std::FILE* out) {
@@ -480,7 +479,7 @@ int main(int argc, char** argv) {
     std::vector<Counts> per_mode(options.modes.size());
     long rss_after_first = 0;
     for (size_t s = 0; s < options.screens.size(); ++s) {
-        const ScreenSpec& screen = options.screens[s];
+        const Screen& screen = options.screens[s];
         // Each run seeds the board generator through the clock that of_init_app_data reads.
         const uint32_t screen_seed = options.seed * 1000u + screen_number(screen) * 10u;
         SoakServices services({screen.width, screen.height}, 0.0);

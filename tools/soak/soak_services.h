@@ -21,8 +21,7 @@ public:
     }
     ~SoakServices() override {
         AppServices::install(nullptr);
-        // A failing run keeps its files for a look.
-        if (keep_files) return;
+        // A failing run exits without coming here, so its files stay for a look.
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -52,8 +51,6 @@ public:
     void put(const std::string& key, const std::string& text) const {
         std::ofstream(path(key), std::ios::binary | std::ios::trunc) << text;
     }
-
-    bool keep_files = false;
 
 private:
     Size size_;
