@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -41,6 +42,8 @@ protected:
     void finish() { done_ = true; }
 
 private:
+    friend class Node;
+    std::uint64_t run_serial_ = 0;  // when Node::run_action took it, in run order
     Node* target_ = nullptr;
     int tag_ = -1;
     bool done_ = false;

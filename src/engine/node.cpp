@@ -17,6 +17,8 @@ std::uint64_t next_arrival() {
     return ++counter;
 }
 
+std::uint64_t action_serial = 0;
+
 // Runs an operation on each of a snapshot of the children: the callee may change the list.
 template <class F>
 void for_each_child_copy(const std::vector<Node*>& children, F&& f) {
@@ -267,6 +269,7 @@ Action* Node::run_action(ActionPtr action) {
         }
         action = std::move(copy);
     }
+    action->run_serial_ = ++action_serial;
     action->start(this);
     actions_.push_back(action);
     return action.get();
@@ -310,7 +313,11 @@ std::size_t Node::running_action_count() const {
     return actions_.size();
 }
 
-void Node::step_actions(double dt) {
+std::uint64_t Node::last_action_serial() {
+    return action_serial;
+}
+
+void Node::step_actions(double dt, std::uint64_t run_until) {
     // Snapshot: an action may stop others, start new ones (they wait for the next frame)
     // or remove this node.
     static thread_local std::vector<ActionPtr> snapshot;
@@ -320,6 +327,7 @@ void Node::step_actions(double dt) {
     for (std::size_t i = base; i < end; ++i) {
         ActionPtr action = snapshot[i];  // copy: the vector may grow below
         if (action->is_stopped() || action->is_done() || paused_) continue;
+        if (action->run_serial_ > run_until) continue;  // run during this update
         action->step(dt);
         if (action->is_done()) {
             auto it = std::find(actions_.begin(), actions_.end(), action);

@@ -157,9 +157,11 @@ public:
     // taken again since (removed and added elsewhere inside one callback).
     void free_if_unreferenced();
 
-    // Used by the scheduler.
+    // Used by the scheduler: an action run after the update read last_action_serial() waits
+    // for the next update, whichever node it runs on.
     bool has_actions() const { return !actions_.empty(); }
-    void step_actions(double dt);
+    static std::uint64_t last_action_serial();
+    void step_actions(double dt, std::uint64_t run_until);
 
 private:
     void insert_child(Node* child);

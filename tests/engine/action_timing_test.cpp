@@ -78,6 +78,29 @@ TEST_F(ActionTiming, ActionStartedInsideAStepBeginsOnTheNextStep) {
     EXPECT_EQ(calls, 1);
 }
 
+// The same for an action run on another node, whether the scheduler reaches that node
+// before or after the caller in this frame.
+TEST_F(ActionTiming, ActionStartedOnAnotherNodeInsideAStepBeginsOnTheNextStep) {
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "target stepped after the caller" : "target stepped before");
+        calls = 0;
+        Node* caller = Node::create();
+        Node* target = Node::create();
+        target->schedule_update();  // stepped every frame, with or without actions
+        scene->add_child(later ? caller : target);
+        scene->add_child(later ? target : caller);
+        caller->run_action(Call::create([this, target] {
+            target->run_action(Sequence::create({Delay::create(0.02), count_call()}));
+        }));
+        backend.step_frame();
+        backend.step_frame();  // 1/60 s of the delay
+        EXPECT_EQ(calls, 0);
+        backend.step_frame();  // 2/60 s
+        EXPECT_EQ(calls, 1);
+        scene->remove_all_children();
+    }
+}
+
 TEST_F(ActionTiming, SequenceHandsLeftoverTimeToTheNextAction) {
     node()->run_action(Sequence::create(
         {MoveBy::create(0.5, {100, 0}), MoveBy::create(0.5, {0, 100}), count_call()}));
