@@ -319,7 +319,16 @@ private:
     }
 
     Node* random_node_in_running_scene() {
-        Scene* s = director().running_scene();
+        Node* s = director().running_scene();
+        // Now and then a covered or pending scene: moves between scenes cross the stage.
+        if (chance(15)) {
+            std::vector<int> scenes = stack_;
+            for (const Pending& p : pending_) {
+                if (p.scene) scenes.push_back(p.scene);
+            }
+            if (!scenes.empty())
+                s = lookup(scenes[static_cast<std::size_t>(pick(static_cast<int>(scenes.size())))]);
+        }
         if (!s) return nullptr;
         std::vector<Node*> all;
         collect(s, all);
@@ -496,6 +505,10 @@ private:
                 break;
             case 3:
                 if (touch_down_) backend_.touch_move(random_point());
+                if (chance(20)) {
+                    backend_.touch_down(random_point(), 1);  // a second finger, briefly
+                    backend_.touch_up(random_point(), 1);
+                }
                 break;
             case 4:
                 backend_.release_key(chance(50) ? key_back : key_backspace);
