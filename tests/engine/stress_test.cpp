@@ -128,6 +128,13 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     bool chance(int percent) { return pick(100) < percent; }
     float uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+    int random_z() { return pick(5) - 2; }
+    // One random draw per statement: argument order differs between compilers, and a seed
+    // must replay the same run with any of them.
+    void add_random_child(Node* parent, int depth) {
+        Node* child = make_node_of_random_kind(depth);
+        parent->add_child(child, random_z());
+    }
     Vec2 random_point() { return {uniform(-20, 500), uniform(-20, 820)}; }
 
     Director& director() { return Director::instance(); }
@@ -168,8 +175,7 @@ private:
         if (chance(40)) run_random_action(n);
         if (depth > 0) {
             const int kids = pick(4);
-            for (int i = 0; i < kids; ++i)
-                n->add_child(make_node_of_random_kind(depth - 1), pick(5) - 2);
+            for (int i = 0; i < kids; ++i) add_random_child(n, depth - 1);
         }
         return n;
     }
@@ -190,7 +196,7 @@ private:
     Scene* make_scene() {
         auto* s = make_node<Counted<Scene>>();
         const int kids = 1 + pick(4);
-        for (int i = 0; i < kids; ++i) s->add_child(make_node_of_random_kind(2), pick(5) - 2);
+        for (int i = 0; i < kids; ++i) add_random_child(s, 2);
         return s;
     }
 
@@ -278,7 +284,7 @@ private:
                     callback_ops(owner);
                 });
             case 3:
-                return MoveTo::create(uniform(0, 0.3f), random_point());
+                return MoveTo::create(0.3, random_point());
             case 4:
                 return FadeOut::create(uniform(0, 0.3f));
             case 5:
@@ -387,7 +393,7 @@ private:
         switch (pick(16)) {
             case 0:
             case 1:
-                n->add_child(make_node_of_random_kind(1), pick(5) - 2);
+                add_random_child(n, 1);
                 break;
             case 2:
             case 3:
