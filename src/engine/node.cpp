@@ -146,6 +146,8 @@ void Node::detach_child(Node* child, bool cleanup) {
     // Held until the end: on_exit and cleanup may run user code that drops references.
     Retained<Node> hold(child);
     if (child->running_) child->on_exit();
+    // The leave-stage call removed or moved the child itself: that removal released it.
+    if (child->parent_ != this) return;
     if (cleanup) child->cleanup();
     it = std::find(children_.begin(), children_.end(), child);  // on_exit may have changed the list
     if (it != children_.end()) children_.erase(it);

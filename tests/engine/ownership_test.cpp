@@ -148,6 +148,38 @@ TEST_F(Ownership, NodeMovedToAnotherParentInsideACallbackStaysAlive) {
     EXPECT_EQ(Probe::live, 0);
 }
 
+// A leave-stage call that takes its own node out of the parent that is removing it, or
+// moves it elsewhere: the removal must leave it to that code, not release it twice.
+TEST_F(Ownership, LeaveStageCallThatRemovesOrMovesItsOwnNode) {
+    struct Mover : Probe {
+        Node* to = nullptr;
+        void on_exit() override {
+            Probe::on_exit();
+            if (!parent()) return;
+            remove_from_parent();
+            if (to) to->add_child(this);
+        }
+    };
+    Layer* other = Layer::create();
+    scene->add_child(other);
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moves itself" : "removes itself");
+        auto* mover = make_node<Mover>();
+        if (move) mover->to = other;
+        scene->add_child(mover);
+        backend.step_frame();  // the creation reference goes
+        mover->remove_from_parent();
+        if (move) {
+            ASSERT_EQ(Probe::live, 1);
+            EXPECT_EQ(mover->parent(), other);
+            EXPECT_EQ(other->child_count(), 1u);
+            mover->to = nullptr;
+            other->remove_all_children();
+        }
+        EXPECT_EQ(Probe::live, 0);
+    }
+}
+
 TEST_F(Ownership, NodeCreatedButNeverAddedIsFreedAfterTheFrame) {
     Probe::create();
     EXPECT_EQ(Probe::live, 1);
