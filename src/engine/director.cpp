@@ -137,9 +137,11 @@ void Director::replace_scene(Scene* scene) {
 }
 
 void Director::apply_scene_changes() {
-    while (!pending_.empty()) {
-        const PendingChange change = pending_.front();
-        pending_.erase(pending_.begin());
+    // Only what was asked for before this frame: a change asked for by a leave-stage or
+    // enter-stage call below waits for the next one.
+    std::vector<PendingChange> due;
+    due.swap(pending_);
+    for (const PendingChange& change : due) {
         apply(change);
         if (change.scene) change.scene->release();
     }

@@ -98,6 +98,25 @@ TEST_F(SceneStack, ChangesTakeEffectAtTheNextFrame) {
     EXPECT_EQ(director().scene_count(), 2u);
 }
 
+// Asked for while a change is being made (in a leave-stage or an enter-stage call), a
+// change still waits for the next frame, so such calls cannot chain without end.
+TEST_F(SceneStack, ChangesAskedForDuringAChangeWaitForTheNextFrame) {
+    struct Chaining : ProbeScene {
+        void on_enter() override {
+            ProbeScene::on_enter();
+            if (enters == 1) Director::instance().push_scene(make_node<Chaining>());
+        }
+    };
+    Chaining* first = make_node<Chaining>();
+    director().push_scene(first);
+    backend.step_frame();
+    EXPECT_EQ(director().running_scene(), first);
+    EXPECT_EQ(director().scene_count(), 2u);
+    backend.step_frame();
+    EXPECT_NE(director().running_scene(), first);
+    EXPECT_EQ(director().scene_count(), 3u);
+}
+
 TEST_F(SceneStack, PushPausesTheCoveredSceneAndPopResumesIt) {
     int ticks = 0, touches = 0;
     instrument(bottom, ticks, touches);
