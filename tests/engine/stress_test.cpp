@@ -45,7 +45,9 @@ struct Registry {
     // Marks order events against frames: 2n inside frame n, 2n + 1 after it.
     int mark = 0;
     // What ran, summed over the seeds, to see that the driver reaches its paths.
-    int calls = 0, clicks = 0, touches = 0, keys = 0, scene_changes = 0;
+    int calls = 0, clicks = 0, touches = 0, keys = 0, scene_changes = 0, exits = 0;
+    // Game code in a leave-stage call, now and then (set by the driver).
+    std::function<void(int id)> on_exit;
 };
 Registry registry;
 
@@ -83,6 +85,7 @@ public:
     void on_exit() override {
         exited_at = registry.mark;
         T::on_exit();
+        if (registry.on_exit) registry.on_exit(id);
     }
 };
 
@@ -108,6 +111,11 @@ public:
     StressRun(unsigned seed, headless::HeadlessBackend& backend) : rng_(seed), backend_(backend) {}
 
     void run(int frames) {
+        registry.on_exit = [this](int id) {
+            if (!chance(5)) return;
+            ++registry.exits;
+            node_op(relative_of(id), id);
+        };
         Scene* first = make_scene();
         queue_change(Change::run, first);
         for (int f = 0; f < frames && !::testing::Test::HasFailure(); ++f) {
@@ -631,10 +639,12 @@ TEST(Stress, RandomTreeChangesFromCallbacksKeepOwnershipSound) {
         registry.touches = totals.touches;
         registry.keys = totals.keys;
         registry.scene_changes = totals.scene_changes;
+        registry.exits = totals.exits;
         {
             LogCapture log;
             headless::HeadlessBackend backend;
             StressRun(current_seed, backend).run(frames);
+            registry.on_exit = nullptr;  // the driver goes before the last scenes end
         }
         EXPECT_EQ(registry.live, 0) << "nodes left after shutdown";
         if (::testing::Test::HasFailure()) {
@@ -644,9 +654,9 @@ TEST(Stress, RandomTreeChangesFromCallbacksKeepOwnershipSound) {
     }
     std::printf(
         "stress: seeds %d..%d, %d frames each: %d calls, %d clicks, %d touches, %d keys, "
-        "%d scene changes\n",
+        "%d scene changes, %d leave-stage calls\n",
         first, first + seeds - 1, frames, registry.calls, registry.clicks, registry.touches,
-        registry.keys, registry.scene_changes);
+        registry.keys, registry.scene_changes, registry.exits);
 }
 
 }  // namespace
