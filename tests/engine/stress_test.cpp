@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -461,10 +462,14 @@ private:
 
     void reparent(Node* n, Node* to) {
         if (!to || is_ancestor_or_self(n, to)) return;
-        // Outside a step or dispatch a release frees at once: code there must hold the node.
-        const Retained<Node> hold(director().is_busy() ? nullptr : n);
+        // Outside a step or dispatch a release frees at once, and the leave-stage call may
+        // drop either node: code there must hold them.
+        const bool busy = director().is_busy();
+        const Retained<Node> hold(busy ? nullptr : n), hold_to(busy ? nullptr : to);
         n->remove_from_parent(chance(30));
-        to->add_child(n, pick(5) - 2);
+        const int z = random_z();
+        // The leave-stage call may have put it under the target already.
+        if (!n->parent() && !is_ancestor_or_self(n, to)) to->add_child(n, z);
     }
 
     void scene_op() {
@@ -533,9 +538,12 @@ private:
             case 6:
                 tap_a_button();
                 break;
-            default:
-                node_op(random_node_in_running_scene(), 0);
+            default: {
+                // Outside a step a leave-stage call may free the node at once: hold it.
+                const Retained<Node> hold(random_node_in_running_scene());
+                node_op(hold.get(), 0);
                 break;
+            }
         }
     }
 
@@ -610,7 +618,17 @@ private:
             ASSERT_NE(s, nullptr) << "pending scene was freed";
             check_tree(s, false, seen);
         }
-        EXPECT_EQ(registry.live, static_cast<int>(seen.size())) << "nodes outside every tree";
+        if (registry.live != static_cast<int>(seen.size())) {
+            ::testing::Message m;
+            for (const auto& [id, n] : registry.nodes) {
+                if (seen.count(n)) continue;
+                const Tracked* parent = n->parent() ? tracked(n->parent()) : nullptr;
+                m << "\n  node " << id << " " << typeid(*n).name() << " references "
+                  << n->reference_count() << " parent " << (parent ? parent->id : 0)
+                  << (n->is_running() ? " running" : "");
+            }
+            ADD_FAILURE() << "nodes outside every tree:" << m;
+        }
     }
 
     std::mt19937 rng_;
