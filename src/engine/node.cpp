@@ -343,17 +343,19 @@ void Node::update(double) {}
 
 // ---- stage ----
 
+// A child's call may take this node off the stage or put it back: the rest of the children
+// follow where this node is now.
 void Node::on_enter() {
     running_ = true;
     for_each_child_copy(children_, [&](Node* c) {
-        if (c->parent_ == this && !c->running_) c->on_enter();
+        if (running_ && c->parent_ == this && !c->running_) c->on_enter();
     });
 }
 
 void Node::on_exit() {
     running_ = false;
     for_each_child_copy(children_, [&](Node* c) {
-        if (c->parent_ == this && c->running_) c->on_exit();
+        if (!running_ && c->parent_ == this && c->running_) c->on_exit();
     });
 }
 

@@ -1,6 +1,7 @@
 // Nodes removed while their own code runs stay alive until the step ends, then go.
 // Meant to run under AddressSanitizer and LeakSanitizer.
 #include <functional>
+#include <utility>
 
 #include "engine/actions.h"
 #include "engine/event_listener.h"
@@ -178,6 +179,41 @@ TEST_F(Ownership, LeaveStageCallThatRemovesOrMovesItsOwnNode) {
         }
         EXPECT_EQ(Probe::live, 0);
     }
+}
+
+// A leave-stage call that puts its parent back on the stage while the parent is leaving:
+// the rest of the parent's children stay on the stage with it.
+TEST_F(Ownership, LeaveStageCallThatPutsItsParentBackOnStage) {
+    struct Returner : Probe {
+        Node* to = nullptr;
+        void on_exit() override {
+            Probe::on_exit();
+            Node* p = parent();
+            if (!to || !p) return;
+            Node* target = std::exchange(to, nullptr);
+            p->remove_from_parent(false);
+            target->add_child(p);
+        }
+    };
+    Layer* other = Layer::create();
+    scene->add_child(other);
+    Node* parent = Node::create();
+    scene->add_child(parent);
+    auto* first = make_node<Returner>();
+    first->to = other;
+    parent->add_child(first);
+    Probe* second = Probe::create();
+    parent->add_child(second);
+    backend.step_frame();
+    {
+        Director::BusyScope busy(director());  // as inside a callback
+        parent->remove_from_parent();
+    }
+    EXPECT_EQ(parent->parent(), other);
+    EXPECT_TRUE(parent->is_running());
+    EXPECT_TRUE(first->is_running());
+    EXPECT_TRUE(second->is_running());
+    EXPECT_EQ(Probe::live, 2);
 }
 
 TEST_F(Ownership, NodeCreatedButNeverAddedIsFreedAfterTheFrame) {
