@@ -83,6 +83,7 @@ void Node::add_child(Node* child, int z_order) {
     }
     child->retain();
     child->parent_ = this;
+    ++child->adds_;
     child->z_order_ = z_order;
     child->arrival_ = next_arrival();
     insert_child(child);
@@ -145,9 +146,11 @@ void Node::detach_child(Node* child, bool cleanup) {
     if (it == children_.end()) return;
     // Held until the end: on_exit and cleanup may run user code that drops references.
     Retained<Node> hold(child);
+    const std::uint64_t adds = child->adds_;
     if (child->running_) child->on_exit();
-    // The leave-stage call removed or moved the child itself: that removal released it.
-    if (child->parent_ != this) return;
+    // The leave-stage call removed or moved the child itself (perhaps back here): that
+    // removal released it, and where it put the child stands.
+    if (child->parent_ != this || child->adds_ != adds) return;
     if (cleanup) child->cleanup();
     it = std::find(children_.begin(), children_.end(), child);  // on_exit may have changed the list
     if (it != children_.end()) children_.erase(it);

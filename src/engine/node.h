@@ -173,6 +173,7 @@ private:
     std::string name_;
     int tag_ = -1;
     Node* parent_ = nullptr;
+    std::uint64_t adds_ = 0;  // times added to a parent
     std::vector<Node*> children_;
     int z_order_ = 0;
     std::uint64_t arrival_ = 0;

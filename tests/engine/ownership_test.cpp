@@ -150,7 +150,8 @@ TEST_F(Ownership, NodeMovedToAnotherParentInsideACallbackStaysAlive) {
 }
 
 // A leave-stage call that takes its own node out of the parent that is removing it, or
-// moves it elsewhere: the removal must leave it to that code, not release it twice.
+// moves it elsewhere or back: the removal must leave it to that code, not release it twice
+// or leave it detached but still on the stage.
 TEST_F(Ownership, LeaveStageCallThatRemovesOrMovesItsOwnNode) {
     struct Mover : Probe {
         Node* to = nullptr;
@@ -163,16 +164,25 @@ TEST_F(Ownership, LeaveStageCallThatRemovesOrMovesItsOwnNode) {
     };
     Layer* other = Layer::create();
     scene->add_child(other);
-    for (bool move : {false, true}) {
-        SCOPED_TRACE(move ? "moves itself" : "removes itself");
+    struct Case {
+        const char* what;
+        Node* from;
+        Node* to;
+    };
+    const Case cases[] = {{"removes itself", scene, nullptr},
+                          {"moves itself", scene, other},
+                          {"moves itself back", other, other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto* mover = make_node<Mover>();
-        if (move) mover->to = other;
-        scene->add_child(mover);
+        mover->to = c.to;
+        c.from->add_child(mover);
         backend.step_frame();  // the creation reference goes
         mover->remove_from_parent();
-        if (move) {
+        if (c.to) {
             ASSERT_EQ(Probe::live, 1);
             EXPECT_EQ(mover->parent(), other);
+            EXPECT_TRUE(mover->is_running());
             EXPECT_EQ(other->child_count(), 1u);
             mover->to = nullptr;
             other->remove_all_children();
