@@ -71,6 +71,11 @@ void Button::on_enter() {
         Director::instance().event_dispatcher().add_listener(listener_, this);
 }
 
+void Button::on_exit() {
+    highlighted_ = false;
+    Node::on_exit();
+}
+
 bool Button::accepts_touches() const {
     return enabled_ && is_visible_in_tree() && !is_paused();
 }

@@ -39,6 +39,8 @@ public:
     void set_content_size(Size size) override;
 
     void on_enter() override;
+    // A touch lost by leaving the stage (a dialog pushed over it mid-press) is no press.
+    void on_exit() override;
     void draw(const DrawContext& context) override;
 
 private:

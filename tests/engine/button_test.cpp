@@ -67,6 +67,19 @@ TEST_F(ButtonTouch, ShowsPressedWhileTheFingerIsOnIt) {
     EXPECT_FALSE(button->is_highlighted());
 }
 
+TEST_F(ButtonTouch, SceneCoveredMidPressLeavesItUnpressedAndUnclicked) {
+    backend.touch_down({100, 100});
+    ASSERT_TRUE(button->is_highlighted());
+    director().push_scene(Scene::create());
+    backend.step_frame();
+    EXPECT_FALSE(button->is_highlighted());
+    backend.touch_up({100, 100});
+    director().pop_scene();
+    backend.step_frame();
+    EXPECT_FALSE(button->is_highlighted());
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ButtonTouch, DisabledHiddenOrPausedButtonsLetTheTouchThrough) {
     const std::function<void(bool)> states[] = {
         [&](bool on) { button->set_enabled(!on); },
