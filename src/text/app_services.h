@@ -29,4 +29,7 @@ public:
     virtual Size visible_size() = 0;
     // Wall-clock seconds.
     virtual double clock_seconds() = 0;
+
+    // The whole file at a plain path, for services that read straight from disk.
+    static bool read_disk_file(const std::string& path, std::string& out);
 };

@@ -32,10 +32,7 @@ public:
 
     std::string writable_directory() override { return writable.empty() ? dir + "/" : writable; }
     bool read_file(const std::string& path, std::string& out) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
+        return read_disk_file(path, out);
     }
     void play_effect(const std::string& file) override { effects.push_back(file); }
     void play_background_music(const std::string& file) override { music.push_back(file); }

@@ -30,10 +30,7 @@ public:
 
     std::string writable_directory() override { return dir_.empty() ? dir_ : dir_ + "/"; }
     bool read_file(const std::string& path, std::string& out) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        return read_disk_file(path, out);
     }
     void play_effect(const std::string&) override {}
     void play_background_music(const std::string&) override {}

@@ -12,10 +12,7 @@ public:
     std::string writable_directory() override { return {}; }
 
     bool read_file(const std::string& path, std::string& out) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        return read_disk_file(path, out);
     }
 
     void play_effect(const std::string&) override {}
