@@ -66,16 +66,29 @@ std::string FileUtils::read_text(std::string_view name, std::size_t max_bytes) c
     return {bytes.begin(), bytes.end()};
 }
 
+namespace {
+
+// Absolute, so that writes (relative to the working directory) and reads (which resolve
+// relative names against the resource root) name the same file.
+std::string absolute_directory(const std::string& directory) {
+    if (directory.empty() || directory.front() == '/') return with_separator(directory);
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(directory, ec).string();
+    return ec ? std::string() : with_separator(absolute);
+}
+
+}  // namespace
+
 std::string FileUtils::writable_path() const {
     if (!writable_path_.empty()) return writable_path_;
     if (Backend* backend = Director::instance().backend()) {
-        return with_separator(backend->writable_directory());
+        return absolute_directory(backend->writable_directory());
     }
     return {};
 }
 
 void FileUtils::set_writable_path(std::string directory) {
-    writable_path_ = with_separator(std::move(directory));
+    writable_path_ = absolute_directory(directory);
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ public:
                                          std::size_t max_bytes = 64u << 20) const;
     std::string read_text(std::string_view name, std::size_t max_bytes = 64u << 20) const;
 
-    // Where the game may write; always ends with a separator. An explicit setting
+    // Where the game may write: absolute, always ends with a separator. An explicit setting
     // (command-line option, test) wins over the backend's directory.
     std::string writable_path() const;
     void set_writable_path(std::string directory);

@@ -11,16 +11,8 @@ namespace {
 
 class EngineServices : public AppServices {
 public:
-    // Absolute, so that writes (relative to the working directory) and reads (which the
-    // engine resolves against the resource root) name the same file.
     std::string writable_directory() override {
-        const std::string directory = engine::FileUtils::instance().writable_path();
-        if (directory.empty() || directory.front() == '/') return directory;
-        std::error_code ec;
-        std::string absolute = std::filesystem::absolute(directory, ec).string();
-        if (ec || absolute.empty()) return {};
-        if (absolute.back() != '/') absolute.push_back('/');
-        return absolute;
+        return engine::FileUtils::instance().writable_path();
     }
 
     bool read_file(const std::string& path, std::string& out) override {
