@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/director.h"
-#include "engine/log.h"
+#include "engine/scene/application.h"
+#include "engine/scene/director.h"
+#include "engine/services/log.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace app {

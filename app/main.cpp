@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/file_utils.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
 #include "engine/sdl/sdl_backend.h"
 #include "frame_loop.h"
 #include "game_entry.h"

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "engine/audio_engine.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/scene.h"
+#include "engine/services/audio_engine.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/scene/scene.h"
 #include "viewer_application.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/application.h"
+#include "engine/scene/application.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/node.h"
+#include "engine/scene/node.h"
 
 namespace app {
 

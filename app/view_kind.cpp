@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/file_utils.h"
-#include "engine/plist.h"
+#include "engine/services/file_utils.h"
+#include "engine/readers/plist.h"
 
 namespace app {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/audio_engine.h"
-#include "engine/director.h"
-#include "engine/event_listener.h"
-#include "engine/key_codes.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "engine/services/audio_engine.h"
+#include "engine/scene/director.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/key_codes.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/sprite.h"
 #include "view_kind.h"
 #include "viewer_scene.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/application.h"
+#include "engine/scene/application.h"
 
 namespace engine {
 class Scene;

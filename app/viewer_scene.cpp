@@ -6,18 +6,18 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/layout_loader.h"
-#include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/plist_atlas.h"
-#include "engine/scene.h"
-#include "engine/skeleton_node.h"
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/text_bmfont.h"
-#include "engine/texture.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/services/log.h"
+#include "engine/effects/particle_system.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/effects/skeleton_node.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/widgets/text_bmfont.h"
+#include "engine/draw/texture.h"
 #include "ticker.h"
 
 namespace app {

@@ -2,13 +2,13 @@
 // batch holding four firework-like systems, as the busiest moment of a round has.
 #include <benchmark/benchmark.h>
 
-#include "engine/director.h"
-#include "engine/emitter_config.h"
+#include "engine/scene/director.h"
+#include "engine/effects/emitter_config.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/particle_batch_node.h"
-#include "engine/particle_system.h"
-#include "engine/scene.h"
-#include "engine/texture_cache.h"
+#include "engine/effects/particle_batch_node.h"
+#include "engine/effects/particle_system.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/texture_cache.h"
 
 namespace {
 

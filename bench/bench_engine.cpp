@@ -6,21 +6,21 @@
 
 #include <string>
 
-#include "engine/actions.h"
-#include "engine/director.h"
-#include "engine/emitter_config.h"
-#include "engine/file_utils.h"
+#include "engine/actions/actions.h"
+#include "engine/scene/director.h"
+#include "engine/effects/emitter_config.h"
+#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/label_atlas.h"
-#include "engine/layer.h"
-#include "engine/log.h"
-#include "engine/particle_batch_node.h"
-#include "engine/particle_system.h"
-#include "engine/plist_atlas.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/text_bmfont.h"
+#include "engine/widgets/label_atlas.h"
+#include "engine/scene/layer.h"
+#include "engine/services/log.h"
+#include "engine/effects/particle_batch_node.h"
+#include "engine/effects/particle_system.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/widgets/text_bmfont.h"
 
 namespace {
 

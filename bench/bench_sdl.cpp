@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/particle_system.h"
-#include "engine/plist_atlas.h"
-#include "engine/scene.h"
+#include "engine/actions/actions.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/effects/particle_system.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/scene.h"
 #include "engine/sdl/sdl_backend.h"
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/text_bmfont.h"
-#include "engine/texture.h"
-#include "engine/texture_cache.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/widgets/text_bmfont.h"
+#include "engine/draw/texture.h"
+#include "engine/draw/texture_cache.h"
 
 namespace {
 

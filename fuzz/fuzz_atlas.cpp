@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/log.h"
-#include "engine/plist_atlas.h"
+#include "engine/services/log.h"
+#include "engine/readers/plist_atlas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::set_log_sink([](auto, auto, auto) {}), true);

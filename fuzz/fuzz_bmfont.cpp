@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/bmfont.h"
-#include "engine/log.h"
+#include "engine/readers/bmfont.h"
+#include "engine/services/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::set_log_sink([](auto, auto, auto) {}), true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 // Damaged input is the point of fuzzing: keep the log quiet so the fuzzer runs fast.
 inline void silence_effects_log() {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/director.h"
-#include "engine/emitter_config.h"
+#include "engine/scene/director.h"
+#include "engine/effects/emitter_config.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/particle_system.h"
-#include "engine/scene.h"
+#include "engine/effects/particle_system.h"
+#include "engine/scene/scene.h"
 #include "fuzz_effects_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

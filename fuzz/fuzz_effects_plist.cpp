@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/plist.h"
+#include "engine/readers/plist.h"
 #include "fuzz_effects_common.h"
 
 namespace {

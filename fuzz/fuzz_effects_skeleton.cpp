@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/scene.h"
-#include "engine/skeleton_atlas.h"
-#include "engine/skeleton_data.h"
-#include "engine/skeleton_node.h"
+#include "engine/scene/scene.h"
+#include "engine/effects/skeleton_atlas.h"
+#include "engine/effects/skeleton_data.h"
+#include "engine/effects/skeleton_node.h"
 #include "fuzz_effects_common.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/layout_document.h"
-#include "engine/log.h"
+#include "engine/readers/layout_document.h"
+#include "engine/services/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::set_log_sink([](auto, auto, auto) {}), true);

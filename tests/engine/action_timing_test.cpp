@@ -1,7 +1,7 @@
 // Timing of actions on the virtual clock: what must fire and what must not yet.
 #include <vector>
 
-#include "engine/actions.h"
+#include "engine/actions/actions.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

@@ -1,7 +1,7 @@
 // What each action does to its node along the way and at the end.
-#include "engine/actions.h"
-#include "engine/sprite.h"
-#include "engine/texture_cache.h"
+#include "engine/actions/actions.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/texture_cache.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

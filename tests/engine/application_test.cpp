@@ -1,5 +1,5 @@
 // The application object: one at a time, and a new one may take the place of an old one.
-#include "engine/application.h"
+#include "engine/scene/application.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

@@ -1,8 +1,8 @@
-#include "engine/bmfont.h"
+#include "engine/readers/bmfont.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/emitter_config.h"
-#include "engine/skeleton_atlas.h"
-#include "engine/skeleton_data.h"
+#include "engine/effects/emitter_config.h"
+#include "engine/effects/skeleton_atlas.h"
+#include "engine/effects/skeleton_data.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/services/log.h"
+#include "engine/scene/scene.h"
 
 namespace engine::testing {
 

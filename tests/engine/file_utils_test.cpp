@@ -1,7 +1,7 @@
 // Resource names, whole-file reads, the writable directory and the log hook.
 #include <fstream>
 
-#include "engine/file_utils.h"
+#include "engine/services/file_utils.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

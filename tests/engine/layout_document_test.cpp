@@ -1,8 +1,8 @@
-#include "engine/layout_document.h"
+#include "engine/readers/layout_document.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 namespace engine {
 namespace {

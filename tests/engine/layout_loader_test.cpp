@@ -1,10 +1,10 @@
 // Layout documents as node trees, and their timelines on the virtual clock.
-#include "engine/button.h"
-#include "engine/label_atlas.h"
-#include "engine/loading_bar.h"
-#include "engine/panel.h"
-#include "engine/sprite.h"
-#include "engine/text_bmfont.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label_atlas.h"
+#include "engine/widgets/loading_bar.h"
+#include "engine/widgets/panel.h"
+#include "engine/draw/sprite.h"
+#include "engine/widgets/text_bmfont.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

@@ -1,6 +1,6 @@
 // Menus of image items: selection follows the finger, activation where the touch ends.
-#include "engine/menu.h"
-#include "engine/menu_item.h"
+#include "engine/widgets/menu.h"
+#include "engine/widgets/menu_item.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

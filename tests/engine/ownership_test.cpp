@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "engine/actions.h"
-#include "engine/event_listener.h"
-#include "engine/layer.h"
+#include "engine/actions/actions.h"
+#include "engine/input/event_listener.h"
+#include "engine/scene/layer.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

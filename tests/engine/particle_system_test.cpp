@@ -1,14 +1,14 @@
 // Particle systems on the virtual clock: emission, life, duration, removal and drawing.
-#include "engine/particle_system.h"
+#include "engine/effects/particle_system.h"
 
 #include <algorithm>
 #include <string>
 
-#include "engine/file_utils.h"
-#include "engine/particle_batch_node.h"
-#include "engine/retained.h"
-#include "engine/texture.h"
-#include "engine/texture_cache.h"
+#include "engine/services/file_utils.h"
+#include "engine/effects/particle_batch_node.h"
+#include "engine/scene/retained.h"
+#include "engine/draw/texture.h"
+#include "engine/draw/texture_cache.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

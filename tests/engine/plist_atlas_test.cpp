@@ -1,8 +1,8 @@
-#include "engine/plist_atlas.h"
+#include "engine/readers/plist_atlas.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 // Scene stack: deferred changes, leave-stage calls, pausing of covered scenes.
-#include "engine/actions.h"
-#include "engine/event_listener.h"
-#include "engine/key_codes.h"
-#include "engine/layer.h"
+#include "engine/actions/actions.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/key_codes.h"
+#include "engine/scene/layer.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

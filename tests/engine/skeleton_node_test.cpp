@@ -1,11 +1,11 @@
 // The skeleton runtime on the virtual clock: pose, tracks, queues and completion.
-#include "engine/skeleton_node.h"
+#include "engine/effects/skeleton_node.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/actions.h"
+#include "engine/actions/actions.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

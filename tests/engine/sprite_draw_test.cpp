@@ -1,8 +1,8 @@
 // Sprites into the draw list: positions in window pixels, texture coordinates,
 // colour with opacity folded in, blend, order and batching.
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture_cache.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/draw/texture_cache.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

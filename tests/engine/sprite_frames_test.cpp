@@ -1,8 +1,8 @@
 // Atlases into the sprite-frame cache, and pictures drawn from trimmed and rotated frames.
-#include "engine/image_view.h"
-#include "engine/plist_atlas.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
+#include "engine/widgets/image_view.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/draw/texture.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

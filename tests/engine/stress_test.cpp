@@ -12,15 +12,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/actions.h"
-#include "engine/button.h"
-#include "engine/emitter_config.h"
-#include "engine/event_listener.h"
-#include "engine/key_codes.h"
-#include "engine/layer.h"
-#include "engine/particle_system.h"
-#include "engine/retained.h"
-#include "engine/sprite.h"
+#include "engine/actions/actions.h"
+#include "engine/widgets/button.h"
+#include "engine/effects/emitter_config.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/key_codes.h"
+#include "engine/scene/layer.h"
+#include "engine/effects/particle_system.h"
+#include "engine/scene/retained.h"
+#include "engine/draw/sprite.h"
 #include "engine_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

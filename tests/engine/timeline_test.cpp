@@ -1,4 +1,4 @@
-#include "engine/timeline.h"
+#include "engine/actions/timeline.h"
 
 #include <gtest/gtest.h>
 

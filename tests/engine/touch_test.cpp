@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/event_listener.h"
-#include "engine/key_codes.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/key_codes.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

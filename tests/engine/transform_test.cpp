@@ -1,8 +1,8 @@
 // Node and world space under nested position, anchor, scale and rotation.
 #include <cmath>
 
-#include "engine/actions.h"
-#include "engine/node.h"
+#include "engine/actions/actions.h"
+#include "engine/scene/node.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

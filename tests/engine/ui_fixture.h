@@ -3,9 +3,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/bmfont_cache.h"
-#include "engine/file_utils.h"
-#include "engine/layout_loader.h"
+#include "engine/readers/bmfont_cache.h"
+#include "engine/services/file_utils.h"
+#include "engine/readers/layout_loader.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

@@ -1,8 +1,8 @@
 // What the loading bar, text labels and panels put in the draw list.
-#include "engine/label_atlas.h"
-#include "engine/loading_bar.h"
-#include "engine/panel.h"
-#include "engine/text_bmfont.h"
+#include "engine/widgets/label_atlas.h"
+#include "engine/widgets/loading_bar.h"
+#include "engine/widgets/panel.h"
+#include "engine/widgets/text_bmfont.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/file_utils.h"
+#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "model/morvek_manager.h"
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/bmfont_cache.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
+#include "engine/readers/bmfont_cache.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/layout_loader.h"
-#include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/plist_atlas.h"
-#include "engine/scene.h"
-#include "engine/skeleton_node.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/services/log.h"
+#include "engine/effects/particle_system.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/effects/skeleton_node.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/log.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 
 namespace engine::headless {
 

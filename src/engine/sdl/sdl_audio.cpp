@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/file_utils.h"
-#include "engine/log.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 
 namespace engine::sdl {
 

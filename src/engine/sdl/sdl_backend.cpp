@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/director.h"
-#include "engine/log.h"
+#include "engine/scene/director.h"
+#include "engine/services/log.h"
 
 namespace engine::sdl {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend.h"
+#include "engine/scene/backend.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/sdl_input.h"
 
-#include "engine/key_codes.h"
+#include "engine/input/key_codes.h"
 
 namespace engine::sdl {
 

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "engine/geometry.h"
-#include "engine/input_event.h"
+#include "engine/scene/geometry.h"
+#include "engine/input/input_event.h"
 
 namespace engine::sdl {
 

@@ -1,7 +1,7 @@
 #include "host/desktop/desktop_log.h"
 
 #ifdef MORVEK_HOST_DESKTOP_ENGINE
-#include "engine/log.h"
+#include "engine/services/log.h"
 #endif
 
 namespace host {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/director.h"
-#include "engine/event_listener.h"
-#include "engine/file_utils.h"
-#include "engine/text_bmfont.h"
+#include "engine/scene/director.h"
+#include "engine/input/event_listener.h"
+#include "engine/services/file_utils.h"
+#include "engine/widgets/text_bmfont.h"
 #include "host/desktop/dot_font.h"
 
 namespace host {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layer.h"
+#include "engine/scene/layer.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "host/desktop/engine_overlay_presenter.h"
 
-#include "engine/actions.h"
-#include "engine/director.h"
-#include "engine/scene.h"
+#include "engine/actions/actions.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
 #include "host/desktop/engine_overlay_layer.h"
 
 namespace host {

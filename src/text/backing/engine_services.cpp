@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/audio_engine.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
+#include "engine/services/audio_engine.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
 #include "text/app_services.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/actions.h"
-#include "engine/application.h"
-#include "engine/audio_engine.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/texture_cache.h"
+#include "engine/actions/actions.h"
+#include "engine/scene/application.h"
+#include "engine/services/audio_engine.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/texture_cache.h"
 
 namespace engine::headless {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/file_utils.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "placeholder_application.h"
 #include "viewer_application.h"

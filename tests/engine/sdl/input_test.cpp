@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/event_listener.h"
-#include "engine/key_codes.h"
-#include "engine/scene.h"
+#include "engine/scene/application.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/key_codes.h"
+#include "engine/scene/scene.h"
 #include "engine/sdl/sdl_input.h"
 #include "sdl_fixture.h"
 

@@ -8,13 +8,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/log.h"
-#include "engine/particle_system.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
-#include "engine/text_bmfont.h"
-#include "engine/texture.h"
-#include "engine/texture_cache.h"
+#include "engine/services/log.h"
+#include "engine/effects/particle_system.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/sprite.h"
+#include "engine/widgets/text_bmfont.h"
+#include "engine/draw/texture.h"
+#include "engine/draw/texture_cache.h"
 #include "sdl_fixture.h"
 
 namespace {

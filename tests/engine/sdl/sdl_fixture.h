@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/director.h"
-#include "engine/file_utils.h"
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace sdl_test {

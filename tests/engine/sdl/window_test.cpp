@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "sdl_fixture.h"
 

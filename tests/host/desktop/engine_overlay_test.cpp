@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/director.h"
-#include "engine/event_listener.h"
-#include "engine/file_utils.h"
+#include "engine/scene/director.h"
+#include "engine/input/event_listener.h"
+#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/scene.h"
-#include "engine/text_bmfont.h"
+#include "engine/scene/scene.h"
+#include "engine/widgets/text_bmfont.h"
 #include "host/desktop/desktop_host.h"
 
 namespace {

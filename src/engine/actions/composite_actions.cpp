@@ -1,0 +1,181 @@
+#include <algorithm>
+
+#include "engine/actions/actions.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<ActionPtr> without_nulls(std::vector<ActionPtr> actions) {
+    std::erase(actions, nullptr);
+    return actions;
+}
+
+std::vector<ActionPtr> clones(const std::vector<ActionPtr>& actions) {
+    std::vector<ActionPtr> out;
+    for (const ActionPtr& a : actions) {
+        if (ActionPtr c = a->clone()) out.push_back(std::move(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- sequence ----
+
+std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
+    return std::make_shared<Sequence>(std::move(actions));
+}
+std::shared_ptr<Sequence> Sequence::create(std::initializer_list<ActionPtr> actions) {
+    return create(std::vector<ActionPtr>(actions));
+}
+Sequence::Sequence(std::vector<ActionPtr> actions) : actions_(without_nulls(std::move(actions))) {}
+ActionPtr Sequence::clone() const {
+    return create(clones(actions_));
+}
+
+void Sequence::start(Node* target) {
+    Action::start(target);
+    current_ = 0;
+    current_started_ = false;
+}
+
+double Sequence::step(double dt) {
+    if (is_done() || is_stopped()) return dt;
+    while (current_ < actions_.size()) {
+        // Held: a call inside may stop this sequence and drop the node's reference.
+        ActionPtr child = actions_[current_];
+        if (!current_started_) {
+            child->start(target());
+            current_started_ = true;
+        }
+        const double left = child->step(dt);
+        if (is_stopped()) return 0;
+        if (!child->is_done()) return 0;
+        dt = left;
+        ++current_;
+        current_started_ = false;
+    }
+    finish();
+    return dt;
+}
+
+void Sequence::stop() {
+    if (current_started_ && current_ < actions_.size()) actions_[current_]->stop();
+    Action::stop();
+}
+
+double Sequence::duration() const {
+    double total = 0;
+    for (const ActionPtr& a : actions_) total += a->duration();
+    return total;
+}
+
+// ---- spawn ----
+
+std::shared_ptr<Spawn> Spawn::create(std::vector<ActionPtr> actions) {
+    return std::make_shared<Spawn>(std::move(actions));
+}
+std::shared_ptr<Spawn> Spawn::create(std::initializer_list<ActionPtr> actions) {
+    return create(std::vector<ActionPtr>(actions));
+}
+Spawn::Spawn(std::vector<ActionPtr> actions) : actions_(without_nulls(std::move(actions))) {}
+ActionPtr Spawn::clone() const {
+    return create(clones(actions_));
+}
+
+void Spawn::start(Node* target) {
+    Action::start(target);
+    elapsed_ = 0;
+    for (const ActionPtr& a : actions_) a->start(target);
+}
+
+double Spawn::step(double dt) {
+    if (is_done() || is_stopped()) return dt;
+    elapsed_ += dt;
+    bool all_done = true;
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        ActionPtr child = actions_[i];
+        if (!child->is_done()) child->step(dt);
+        if (is_stopped()) return 0;
+        all_done = all_done && child->is_done();
+    }
+    if (!all_done) return 0;
+    finish();
+    return std::max(0.0, elapsed_ - duration());
+}
+
+void Spawn::stop() {
+    for (const ActionPtr& a : actions_) {
+        if (!a->is_done()) a->stop();
+    }
+    Action::stop();
+}
+
+double Spawn::duration() const {
+    double longest = 0;
+    for (const ActionPtr& a : actions_) longest = std::max(longest, a->duration());
+    return longest;
+}
+
+// ---- repeat ----
+
+std::shared_ptr<Repeat> Repeat::create(ActionPtr inner, int times) {
+    return std::make_shared<Repeat>(std::move(inner), times);
+}
+Repeat::Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(times) {}
+
+ActionPtr Repeat::clone() const {
+    ActionPtr inner = inner_ ? inner_->clone() : nullptr;
+    return create(std::move(inner), times_);
+}
+
+void Repeat::start(Node* target) {
+    Action::start(target);
+    done_count_ = 0;
+    if (inner_) inner_->start(target);
+}
+
+double Repeat::step(double dt) {
+    if (is_done() || is_stopped()) return dt;
+    if (!inner_ || times_ == 0) {
+        finish();
+        return dt;
+    }
+    // An inner action without duration runs once per step, so forever never spins.
+    const bool timeless = inner_->duration() <= time_epsilon;
+    for (;;) {
+        const double left = inner_->step(dt);
+        if (is_stopped()) return 0;
+        if (!inner_->is_done()) return 0;
+        ++done_count_;
+        if (times_ > 0 && done_count_ >= times_) {
+            finish();
+            return left;
+        }
+        inner_->start(target());
+        if (timeless && times_ < 0) return 0;
+        dt = left;
+    }
+}
+
+void Repeat::stop() {
+    if (inner_) inner_->stop();
+    Action::stop();
+}
+
+double Repeat::duration() const {
+    if (times_ < 0) return forever;
+    return inner_ ? inner_->duration() * times_ : 0;
+}
+
+std::shared_ptr<RepeatForever> RepeatForever::create(ActionPtr inner) {
+    return std::make_shared<RepeatForever>(std::move(inner));
+}
+
+ActionPtr RepeatForever::clone() const {
+    return create(inner_ ? inner_->clone() : nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include <cmath>
+
+#include "engine/actions/actions.h"
+#include "engine/scene/node.h"
+#include "engine/draw/sprite.h"
+
+namespace engine {
+
+namespace {
+
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
+
+}  // namespace
+
+std::shared_ptr<Delay> Delay::create(double seconds) {
+    return std::make_shared<Delay>(seconds);
+}
+ActionPtr Delay::clone() const {
+    return create(duration());
+}
+
+// ---- move ----
+
+std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
+    return std::make_shared<MoveBy>(seconds, delta);
+}
+ActionPtr MoveBy::clone() const {
+    return create(duration(), delta_);
+}
+
+void MoveBy::start(Node* target) {
+    IntervalAction::start(target);
+    start_ = target->position();
+}
+
+void MoveBy::update(double t) {
+    target()->set_position(lerp(start_.x, start_.x + delta_.x, t),
+                           lerp(start_.y, start_.y + delta_.y, t));
+}
+
+std::shared_ptr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
+    return std::make_shared<MoveTo>(seconds, position);
+}
+ActionPtr MoveTo::clone() const {
+    return create(duration(), end_);
+}
+
+void MoveTo::start(Node* target) {
+    MoveBy::start(target);
+    delta_ = end_ - start_;
+}
+
+// ---- jump ----
+
+std::shared_ptr<JumpBy> JumpBy::create(double seconds, Vec2 delta, float height, int jumps) {
+    return std::make_shared<JumpBy>(seconds, delta, height, jumps);
+}
+ActionPtr JumpBy::clone() const {
+    return create(duration(), delta_, height_, jumps_);
+}
+
+void JumpBy::start(Node* target) {
+    IntervalAction::start(target);
+    start_ = target->position();
+}
+
+void JumpBy::update(double t) {
+    // Each jump is a parabola that is 0 at both ends and `height` in the middle.
+    const double phase = std::fmod(t * jumps_, 1.0);
+    const double arc = (t >= 1.0) ? 0.0 : 4.0 * height_ * phase * (1.0 - phase);
+    target()->set_position(lerp(start_.x, start_.x + delta_.x, t),
+                           static_cast<float>(lerp(start_.y, start_.y + delta_.y, t) + arc));
+}
+
+std::shared_ptr<JumpTo> JumpTo::create(double seconds, Vec2 position, float height, int jumps) {
+    return std::make_shared<JumpTo>(seconds, position, height, jumps);
+}
+ActionPtr JumpTo::clone() const {
+    return create(duration(), end_, height_, jumps_);
+}
+
+void JumpTo::start(Node* target) {
+    JumpBy::start(target);
+    delta_ = end_ - start_;
+}
+
+// ---- scale ----
+
+std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float scale) {
+    return std::make_shared<ScaleTo>(seconds, scale, scale);
+}
+std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float sx, float sy) {
+    return std::make_shared<ScaleTo>(seconds, sx, sy);
+}
+ActionPtr ScaleTo::clone() const {
+    return create(duration(), end_x_, end_y_);
+}
+
+void ScaleTo::start(Node* target) {
+    IntervalAction::start(target);
+    start_x_ = target->scale_x();
+    start_y_ = target->scale_y();
+}
+
+void ScaleTo::update(double t) {
+    target()->set_scale(lerp(start_x_, end_x_, t), lerp(start_y_, end_y_, t));
+}
+
+// ---- rotate ----
+
+std::shared_ptr<RotateBy> RotateBy::create(double seconds, float degrees) {
+    return std::make_shared<RotateBy>(seconds, degrees);
+}
+ActionPtr RotateBy::clone() const {
+    return create(duration(), delta_);
+}
+
+void RotateBy::start(Node* target) {
+    IntervalAction::start(target);
+    start_ = target->rotation();
+}
+
+void RotateBy::update(double t) {
+    target()->set_rotation(lerp(start_, start_ + delta_, t));
+}
+
+std::shared_ptr<RotateTo> RotateTo::create(double seconds, float degrees) {
+    return std::make_shared<RotateTo>(seconds, degrees);
+}
+ActionPtr RotateTo::clone() const {
+    return create(duration(), end_);
+}
+
+void RotateTo::start(Node* target) {
+    RotateBy::start(target);
+    float diff = std::fmod(end_ - start_, 360.0f);
+    if (diff > 180) diff -= 360;
+    if (diff < -180) diff += 360;
+    delta_ = diff;
+}
+
+// ---- fade ----
+
+std::shared_ptr<FadeTo> FadeTo::create(double seconds, std::uint8_t opacity) {
+    return std::make_shared<FadeTo>(seconds, opacity);
+}
+ActionPtr FadeTo::clone() const {
+    return create(duration(), end_);
+}
+
+void FadeTo::start(Node* target) {
+    IntervalAction::start(target);
+    start_ = target->opacity();
+}
+
+void FadeTo::update(double t) {
+    target()->set_opacity(static_cast<std::uint8_t>(std::lround(lerp(start_, end_, t))));
+}
+
+std::shared_ptr<FadeIn> FadeIn::create(double seconds) {
+    return std::make_shared<FadeIn>(seconds);
+}
+ActionPtr FadeIn::clone() const {
+    return create(duration());
+}
+
+std::shared_ptr<FadeOut> FadeOut::create(double seconds) {
+    return std::make_shared<FadeOut>(seconds);
+}
+ActionPtr FadeOut::clone() const {
+    return create(duration());
+}
+
+// ---- frame animation ----
+
+std::shared_ptr<Animate> Animate::create(Animation animation) {
+    return std::make_shared<Animate>(std::move(animation));
+}
+
+Animate::Animate(Animation animation)
+    : IntervalAction(animation.duration()), animation_(std::move(animation)) {}
+
+ActionPtr Animate::clone() const {
+    return create(animation_);
+}
+
+void Animate::start(Node* target) {
+    IntervalAction::start(target);
+    shown_ = -1;
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) original_ = sprite->sprite_frame();
+}
+
+void Animate::update(double t) {
+    auto* sprite = dynamic_cast<Sprite*>(target());
+    const auto count = static_cast<int>(animation_.frames.size());
+    if (!sprite || count == 0) return;
+    if (t >= 1.0 && animation_.restore_original_frame) {
+        sprite->set_sprite_frame(original_);
+        return;
+    }
+    const int loops = animation_.loops < 1 ? 1 : animation_.loops;
+    const auto total = static_cast<double>(count) * loops;
+    // Frame k shows from k/total of the way; the last frame stays at t = 1.
+    auto index = static_cast<int>(std::floor(t * total + time_epsilon));
+    if (index >= count * loops) index = count * loops - 1;
+    index %= count;
+    if (index == shown_) return;
+    shown_ = index;
+    sprite->set_sprite_frame(animation_.frames[static_cast<std::size_t>(index)]);
+}
+
+void Animate::stop() {
+    if (animation_.restore_original_frame && !is_stopped() && !is_done()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(target())) sprite->set_sprite_frame(original_);
+    }
+    IntervalAction::stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/scene/geometry.h"
+
+namespace engine {
+
+// Backend handle of a texture; 0 is no texture (the quad is drawn untextured).
+using TextureHandle = std::uint32_t;
+
+// normal: straight alpha over the target; additive: colour times alpha added to the target.
+enum class BlendMode : std::uint8_t { normal, additive };
+
+// One vertex in window pixels (origin at the top left, y down), colour with the opacity
+// folded in, texture coordinates 0..1 with v = 0 at the first row of the picture.
+// Laid out as position, colour, texture coordinate: the common layout of geometry APIs.
+struct Vertex {
+    float x = 0;
+    float y = 0;
+    Color4 color;
+    float u = 0;
+    float v = 0;
+};
+
+// Clip rectangle in window pixels (origin top left).
+struct ClipRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const ClipRect&, const ClipRect&) = default;
+};
+
+// A run of indexed triangles sharing texture, blend and clip; indices point into the
+// whole vertex array. Consecutive primitives with equal state join one command.
+struct DrawCommand {
+    TextureHandle texture = 0;
+    BlendMode blend = BlendMode::normal;
+    bool clipped = false;
+    ClipRect clip;
+    std::uint32_t first_index = 0;
+    std::uint32_t index_count = 0;
+};
+
+// The frame's flat list of textured triangles in draw order. Capacity is kept across
+// clear(), so a steady scene builds it without allocating.
+class DrawList {
+public:
+    void clear();
+
+    // Quad corners in order: lower left, lower right, upper right, upper left (of the
+    // picture as shown); drawn as two triangles.
+    void add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4]);
+    // Indices are relative to the given vertices.
+    void add_triangles(TextureHandle texture, BlendMode blend, std::span<const Vertex> vertices,
+                       std::span<const int> indices);
+
+    // Everything added until the matching pop_clip is cut to the rectangle (intersected
+    // with the enclosing clip).
+    void push_clip(ClipRect rect);
+    void pop_clip();
+
+    std::span<const Vertex> vertices() const { return vertices_; }
+    std::span<const int> indices() const { return indices_; }
+    std::span<const DrawCommand> commands() const { return commands_; }
+    // Quads and triangle groups added since clear(), before joining into commands.
+    std::size_t primitive_count() const { return primitives_; }
+    std::size_t triangle_count() const { return indices_.size() / 3; }
+
+private:
+    DrawCommand& command_for(TextureHandle texture, BlendMode blend);
+
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<DrawCommand> commands_;
+    std::vector<ClipRect> clips_;
+    std::size_t primitives_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/draw/sprite_frame_cache.h"
+
+#include <string>
+
+#include "engine/services/log.h"
+
+namespace engine {
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+void SpriteFrameCache::add_frame(std::string_view name, const SpriteFrame& frame) {
+    frames_.insert_or_assign(std::string(name), frame);
+}
+
+const SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
+    auto it = frames_.find(std::string(name));
+    if (it == frames_.end()) {
+        log_warning("engine", "sprite frame not found: '" + std::string(name) + "'");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+bool SpriteFrameCache::contains(std::string_view name) const {
+    return frames_.count(std::string(name)) != 0;
+}
+
+void SpriteFrameCache::remove_frame(std::string_view name) {
+    frames_.erase(std::string(name));
+}
+
+void SpriteFrameCache::clear() {
+    frames_.clear();
+    loaded_files_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/backend.h"
+#include "engine/scene/geometry.h"
+
+namespace engine {
+
+// A picture the backend holds. Owned by the TextureCache; nodes keep plain pointers,
+// valid until the cache is cleared.
+class Texture {
+public:
+    Texture(std::string key, TextureInfo info);
+
+    const std::string& key() const { return key_; }
+    TextureHandle handle() const { return info_.handle; }
+    int pixel_width() const { return info_.width; }
+    int pixel_height() const { return info_.height; }
+    Size content_size() const {
+        return {static_cast<float>(info_.width), static_cast<float>(info_.height)};
+    }
+
+    // Alias = nearest-pixel sampling (crisp pixel art), antialias = linear (the default).
+    void set_alias_parameters() { set_antialias(false); }
+    void set_antialias_parameters() { set_antialias(true); }
+    void set_antialias(bool on);
+    bool antialias() const { return antialias_; }
+
+private:
+    std::string key_;
+    TextureInfo info_;
+    bool antialias_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/draw/texture_cache.h"
+
+#include <string>
+
+#include "engine/scene/director.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::find(std::string_view file) const {
+    auto it = textures_.find(FileUtils::instance().full_path(file));
+    if (it == textures_.end()) it = textures_.find(std::string(file));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+Texture* TextureCache::add_image(std::string_view file) {
+    if (file.empty()) {
+        log_warning("engine", "texture: empty file name");
+        return nullptr;
+    }
+    std::string path = FileUtils::instance().full_path(file);
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    Backend* backend = Director::instance().backend();
+    if (!backend) {
+        log_error("engine", "texture '" + std::string(file) + "': no backend installed");
+        return nullptr;
+    }
+    const TextureInfo info = backend->load_texture(path);
+    if (!info || info.width <= 0 || info.height <= 0) {
+        log_warning("engine", "texture '" + std::string(file) + "' could not be loaded");
+        if (info) backend->free_texture(info.handle);
+        return nullptr;
+    }
+    return insert(std::move(path), info);
+}
+
+Texture* TextureCache::add_pixels(std::string_view key, const std::uint8_t* rgba, int width,
+                                  int height) {
+    if (Texture* found = find(key)) return found;
+    Backend* backend = Director::instance().backend();
+    if (!backend || !rgba || width <= 0 || height <= 0) {
+        log_warning("engine", "texture '" + std::string(key) + "': cannot be made from pixels");
+        return nullptr;
+    }
+    const TextureInfo info = backend->create_texture(rgba, width, height);
+    if (!info) {
+        log_warning("engine", "texture '" + std::string(key) + "': backend refused the pixels");
+        return nullptr;
+    }
+    return insert(std::string(key), info);
+}
+
+Texture* TextureCache::insert(std::string key, TextureInfo info) {
+    auto texture = std::make_unique<Texture>(key, info);
+    Texture* raw = texture.get();
+    textures_.emplace(std::move(key), std::move(texture));
+    return raw;
+}
+
+void TextureCache::clear() {
+    Backend* backend = Director::instance().backend();
+    if (backend) {
+        for (auto& [key, texture] : textures_) backend->free_texture(texture->handle());
+    }
+    textures_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,404 @@
+#include "engine/effects/skeleton_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/services/log.h"
+#include "engine/readers/reader_log.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::size_t max_skeleton_bytes = 4u << 20;
+constexpr int max_nesting = 64;
+constexpr std::size_t max_bones = 256;
+constexpr std::size_t max_slots = 256;
+constexpr std::size_t max_animations = 256;
+constexpr std::size_t max_keys = 10000;
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "rrggbbaa" or "rrggbb".
+std::optional<SkeletonColor> parse_color(std::string_view text) {
+    if (text.size() != 8 && text.size() != 6) return std::nullopt;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = hex_digit(text[i]);
+        const int lo = hex_digit(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return SkeletonColor{channels[0], channels[1], channels[2], channels[3]};
+}
+
+class SkeletonReader {
+public:
+    explicit SkeletonReader(std::string_view source) { data_.source_file = std::string(source); }
+
+    bool read(const json& root) {
+        if (!root.is_object()) return fail("not a JSON object");
+        return read_bones(root) && read_slots(root) && read_skins(root) && read_animations(root);
+    }
+
+    SkeletonData& data() { return data_; }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(std::string what) {
+        error_ = std::move(what);
+        return false;
+    }
+
+    bool number(const json& object, const char* key, float fallback, float& out) {
+        const auto it = object.find(key);
+        if (it == object.end()) {
+            out = fallback;
+            return true;
+        }
+        if (!it->is_number()) return fail(std::string("\"") + key + "\" is not a number");
+        const double value = it->get<double>();
+        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+            return fail(std::string("\"") + key + "\" is out of range");
+        }
+        out = static_cast<float>(value);
+        return true;
+    }
+
+    bool text(const json& object, const char* key, std::string& out, bool required) {
+        const auto it = object.find(key);
+        if (it == object.end() || it->is_null()) {
+            if (required) return fail(std::string("missing \"") + key + "\"");
+            return true;
+        }
+        if (!it->is_string()) return fail(std::string("\"") + key + "\" is not a string");
+        out = it->get<std::string>();
+        return true;
+    }
+
+    bool color(const json& object, const char* key, SkeletonColor& out) {
+        std::string hex;
+        if (!text(object, key, hex, false)) return false;
+        if (hex.empty()) return true;
+        const auto parsed = parse_color(hex);
+        if (!parsed) return fail("bad colour \"" + hex + "\"");
+        out = *parsed;
+        return true;
+    }
+
+    bool read_bones(const json& root) {
+        const auto it = root.find("bones");
+        if (it == root.end() || !it->is_array() || it->empty()) return fail("no bones");
+        if (it->size() > max_bones) return fail("more than 256 bones");
+        for (const json& bone : *it) {
+            if (!bone.is_object()) return fail("bad bone");
+            if (!read_bone(bone)) return false;
+        }
+        return true;
+    }
+
+    bool read_bone(const json& object) {
+        SkeletonBoneData bone;
+        std::string parent;
+        if (!text(object, "name", bone.name, true) || !text(object, "parent", parent, false)) {
+            return false;
+        }
+        if (data_.find_bone(bone.name) >= 0) return fail("bone \"" + bone.name + "\" twice");
+        if (!parent.empty()) {
+            bone.parent = data_.find_bone(parent);
+            if (bone.parent < 0) return fail("bone \"" + bone.name + "\": unknown parent");
+        }
+        const bool ok = number(object, "x", 0, bone.x) && number(object, "y", 0, bone.y) &&
+                        number(object, "rotation", 0, bone.rotation) &&
+                        number(object, "scaleX", 1, bone.scale_x) &&
+                        number(object, "scaleY", 1, bone.scale_y) &&
+                        number(object, "length", 0, bone.length);
+        if (ok) data_.bones.push_back(std::move(bone));
+        return ok;
+    }
+
+    bool read_slots(const json& root) {
+        const auto it = root.find("slots");
+        if (it == root.end()) return true;
+        if (!it->is_array()) return fail("\"slots\" is not an array");
+        if (it->size() > max_slots) return fail("more than 256 slots");
+        for (const json& slot : *it) {
+            if (!slot.is_object()) return fail("bad slot");
+            if (!read_slot(slot)) return false;
+        }
+        return true;
+    }
+
+    bool read_slot(const json& object) {
+        SkeletonSlotData slot;
+        std::string bone;
+        if (!text(object, "name", slot.name, true) || !text(object, "bone", bone, true) ||
+            !text(object, "attachment", slot.attachment, false) ||
+            !color(object, "color", slot.color)) {
+            return false;
+        }
+        if (data_.find_slot(slot.name) >= 0) return fail("slot \"" + slot.name + "\" twice");
+        slot.bone = data_.find_bone(bone);
+        if (slot.bone < 0) return fail("slot \"" + slot.name + "\": unknown bone");
+        data_.slots.push_back(std::move(slot));
+        return true;
+    }
+
+    // Both layouts: {"default": {...}} and [{"name": "default", "attachments": {...}}].
+    const json* default_skin(const json& root) {
+        const auto it = root.find("skins");
+        if (it == root.end()) return nullptr;
+        if (it->is_object()) {
+            const auto skin = it->find("default");
+            return skin != it->end() ? &*skin : nullptr;
+        }
+        if (!it->is_array()) return nullptr;
+        for (const json& skin : *it) {
+            if (!skin.is_object() || skin.value("name", json()) != "default") continue;
+            const auto attachments = skin.find("attachments");
+            return attachments != skin.end() ? &*attachments : nullptr;
+        }
+        return nullptr;
+    }
+
+    bool read_skins(const json& root) {
+        const json* skin = default_skin(root);
+        if (!skin) return true;
+        if (!skin->is_object()) return fail("default skin is not an object");
+        for (const auto& [slot_name, entries] : skin->items()) {
+            const int slot = data_.find_slot(slot_name);
+            if (slot < 0) return fail("skin names unknown slot \"" + slot_name + "\"");
+            if (!entries.is_object()) return fail("bad skin entry for \"" + slot_name + "\"");
+            for (const auto& [name, attachment] : entries.items()) {
+                if (!attachment.is_object()) return fail("bad attachment \"" + name + "\"");
+                if (!read_attachment(slot, name, attachment)) return false;
+            }
+        }
+        return true;
+    }
+
+    bool read_attachment(int slot, const std::string& name, const json& object) {
+        std::string type = "region";
+        if (!text(object, "type", type, false)) return false;
+        if (type != "region") return true;  // meshes and the like are not drawn
+        SkeletonRegionAttachment a;
+        a.slot = slot;
+        a.name = name;
+        a.path = name;
+        a.has_size = object.contains("width") && object.contains("height");
+        const bool ok = text(object, "path", a.path, false) && number(object, "x", 0, a.x) &&
+                        number(object, "y", 0, a.y) && number(object, "rotation", 0, a.rotation) &&
+                        number(object, "scaleX", 1, a.scale_x) &&
+                        number(object, "scaleY", 1, a.scale_y) &&
+                        number(object, "width", 0, a.width) &&
+                        number(object, "height", 0, a.height) && color(object, "color", a.color);
+        if (ok) data_.attachments.push_back(std::move(a));
+        return ok;
+    }
+
+    bool read_animations(const json& root) {
+        const auto it = root.find("animations");
+        if (it == root.end()) return true;
+        if (!it->is_object()) return fail("\"animations\" is not an object");
+        if (it->size() > max_animations) return fail("more than 256 animations");
+        for (const auto& [name, animation] : it->items()) {
+            if (!animation.is_object()) return fail("animation \"" + name + "\" is not an object");
+            SkeletonAnimationData data;
+            data.name = name;
+            if (!read_bone_timelines(animation, data) || !read_slot_timelines(animation, data)) {
+                error_ = "animation \"" + name + "\": " + error_;
+                return false;
+            }
+            data_.animations.push_back(std::move(data));
+        }
+        return true;
+    }
+
+    // Iterates the keys of one timeline array, checking order and counting the duration.
+    template <typename ReadKey>
+    bool keys(const json& list, const char* what, SkeletonAnimationData& animation,
+              ReadKey read_key) {
+        if (!list.is_array()) return fail(std::string(what) + " is not an array");
+        if (list.size() > max_keys) return fail(std::string(what) + " has too many keys");
+        float last = -std::numeric_limits<float>::max();
+        for (const json& key : list) {
+            float time = 0;
+            if (!key.is_object()) return fail(std::string(what) + ": bad key");
+            if (!number(key, "time", 0, time)) return false;
+            if (time < last || time < 0) return fail(std::string(what) + ": time goes backwards");
+            last = time;
+            animation.duration = std::max(animation.duration, time);
+            if (!read_key(key, time)) return false;
+        }
+        return true;
+    }
+
+    static SkeletonCurve curve(const json& key) {
+        const auto it = key.find("curve");
+        return it != key.end() && *it == "stepped" ? SkeletonCurve::stepped : SkeletonCurve::linear;
+    }
+
+    bool read_vec2_keys(const json& list, const char* what, float fallback,
+                        SkeletonAnimationData& animation, std::vector<SkeletonVec2Key>& out) {
+        return keys(list, what, animation, [&](const json& key, float time) {
+            SkeletonVec2Key k{time, 0, 0, curve(key)};
+            if (!number(key, "x", fallback, k.x) || !number(key, "y", fallback, k.y)) return false;
+            out.push_back(k);
+            return true;
+        });
+    }
+
+    bool read_bone_timeline(const std::string& bone_name, const json& timelines,
+                            SkeletonAnimationData& animation) {
+        SkeletonBoneTimeline t;
+        t.bone = data_.find_bone(bone_name);
+        if (t.bone < 0) return fail("unknown bone \"" + bone_name + "\"");
+        if (!timelines.is_object()) return fail("bad timelines of \"" + bone_name + "\"");
+        for (const auto& [kind, list] : timelines.items()) {
+            bool ok = true;
+            if (kind == "rotate") {
+                ok = keys(list, "rotate", animation, [&](const json& key, float time) {
+                    SkeletonRotateKey k{time, 0, curve(key)};
+                    if (!number(key, "angle", 0, k.angle)) return false;
+                    t.rotate.push_back(k);
+                    return true;
+                });
+            } else if (kind == "translate") {
+                ok = read_vec2_keys(list, "translate", 0, animation, t.translate);
+            } else if (kind == "scale") {
+                ok = read_vec2_keys(list, "scale", 1, animation, t.scale);
+            }
+            if (!ok) return false;
+        }
+        animation.bones.push_back(std::move(t));
+        return true;
+    }
+
+    bool read_bone_timelines(const json& animation_json, SkeletonAnimationData& animation) {
+        const auto it = animation_json.find("bones");
+        if (it == animation_json.end()) return true;
+        if (!it->is_object()) return fail("\"bones\" is not an object");
+        for (const auto& [bone, timelines] : it->items()) {
+            if (!read_bone_timeline(bone, timelines, animation)) return false;
+        }
+        return true;
+    }
+
+    bool read_slot_timeline(const std::string& slot_name, const json& timelines,
+                            SkeletonAnimationData& animation) {
+        SkeletonSlotTimeline t;
+        t.slot = data_.find_slot(slot_name);
+        if (t.slot < 0) return fail("unknown slot \"" + slot_name + "\"");
+        if (!timelines.is_object()) return fail("bad timelines of \"" + slot_name + "\"");
+        for (const auto& [kind, list] : timelines.items()) {
+            bool ok = true;
+            if (kind == "attachment") {
+                ok = keys(list, "attachment", animation, [&](const json& key, float time) {
+                    SkeletonAttachmentKey k{time, std::nullopt};
+                    std::string name;
+                    if (!text(key, "name", name, false)) return false;
+                    if (key.contains("name") && !key["name"].is_null()) k.name = name;
+                    t.attachment.push_back(std::move(k));
+                    return true;
+                });
+            } else if (kind == "color") {
+                ok = keys(list, "color", animation, [&](const json& key, float time) {
+                    SkeletonColorKey k{time, {}, curve(key)};
+                    if (!color(key, "color", k.color)) return false;
+                    t.color.push_back(k);
+                    return true;
+                });
+            }
+            if (!ok) return false;
+        }
+        animation.slots.push_back(std::move(t));
+        return true;
+    }
+
+    bool read_slot_timelines(const json& animation_json, SkeletonAnimationData& animation) {
+        const auto it = animation_json.find("slots");
+        if (it == animation_json.end()) return true;
+        if (!it->is_object()) return fail("\"slots\" is not an object");
+        for (const auto& [slot, timelines] : it->items()) {
+            if (!read_slot_timeline(slot, timelines, animation)) return false;
+        }
+        return true;
+    }
+
+    SkeletonData data_;
+    std::string error_;
+};
+
+void report(std::string_view source, const std::string& what) {
+    log_warning("skeleton", std::string(source) + ": " + what);
+}
+
+}  // namespace
+
+int SkeletonData::find_bone(std::string_view name) const {
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        if (bones[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SkeletonData::find_slot(std::string_view name) const {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const SkeletonAnimationData* SkeletonData::find_animation(std::string_view name) const {
+    for (const auto& animation : animations) {
+        if (animation.name == name) return &animation;
+    }
+    return nullptr;
+}
+
+const SkeletonRegionAttachment* SkeletonData::find_attachment(int slot,
+                                                              std::string_view name) const {
+    for (const auto& attachment : attachments) {
+        if (attachment.slot == slot && attachment.name == name) return &attachment;
+    }
+    return nullptr;
+}
+
+SkeletonData parse_skeleton_data(std::string_view text, std::string_view source) {
+    if (text.size() > max_skeleton_bytes) {
+        report(source, "larger than 4 MiB");
+        return {};
+    }
+    if (json_nesting_depth(text) > max_nesting) {
+        report(source, "nested deeper than 64 levels");
+        return {};
+    }
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        report(source, "not JSON");
+        return {};
+    }
+    SkeletonReader reader(source);
+    if (!reader.read(root)) {
+        report(source, reader.error());
+        return {};
+    }
+    return std::move(reader.data());
+}
+
+SkeletonData load_skeleton_data(const std::string& path) {
+    std::string text;
+    if (!read_resource_text("skeleton", path, max_skeleton_bytes, text)) return {};
+    return parse_skeleton_data(text, path);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/scene/geometry.h"
+
+namespace engine {
+
+class Node;
+
+// One finger (or the mouse). Locations in engine points, origin lower left.
+struct Touch {
+    int id = 0;
+    Vec2 location;
+    Vec2 previous_location;
+    Vec2 start_location;
+};
+
+class EventListener {
+public:
+    virtual ~EventListener() = default;
+
+    bool is_enabled() const { return enabled_; }
+    void set_enabled(bool enabled) { enabled_ = enabled; }
+    // The node whose place in the scene graph orders this listener (null: fixed priority).
+    Node* node() const { return node_; }
+    int fixed_priority() const { return fixed_priority_; }
+    bool is_registered() const { return registered_; }
+
+private:
+    friend class EventDispatcher;
+    bool enabled_ = true;
+    bool registered_ = false;
+    Node* node_ = nullptr;
+    int fixed_priority_ = 0;
+};
+
+// One touch at a time: the listener whose began returns true claims the touch and gets
+// its moved, ended and cancelled. A swallowing claimer hides the touch from listeners
+// below it.
+class TouchListener : public EventListener {
+public:
+    static std::shared_ptr<TouchListener> create() { return std::make_shared<TouchListener>(); }
+
+    std::function<bool(const Touch&)> on_began;
+    std::function<void(const Touch&)> on_moved;
+    std::function<void(const Touch&)> on_ended;
+    std::function<void(const Touch&)> on_cancelled;
+
+    bool swallows_touches() const { return swallow_; }
+    void set_swallow_touches(bool swallow) { swallow_ = swallow; }
+
+private:
+    bool swallow_ = false;
+};
+
+// Key codes as in key_codes.h.
+class KeyListener : public EventListener {
+public:
+    static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
+
+    std::function<void(int key)> on_key_pressed;
+    std::function<void(int key)> on_key_released;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/scene/geometry.h"
+
+namespace engine {
+
+// What a backend reports from its input and window system; the director dispatches it.
+struct InputEvent {
+    enum class Type {
+        touch_began,
+        touch_moved,
+        touch_ended,
+        touch_cancelled,
+        key_pressed,
+        key_released,
+        enter_background,
+        enter_foreground,
+        quit,
+    };
+
+    Type type = Type::quit;
+    int touch_id = 0;
+    Vec2 location;  // engine points, origin lower left
+    int key = 0;    // engine key code (key_codes.h)
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/readers/layout_loader.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/button.h"
+#include "engine/widgets/image_view.h"
+#include "engine/widgets/label_atlas.h"
+#include "engine/readers/layout_document.h"
+#include "engine/widgets/loading_bar.h"
+#include "engine/widgets/panel.h"
+#include "engine/draw/picture.h"
+#include "engine/readers/reader_log.h"
+#include "engine/draw/sprite.h"
+#include "engine/widgets/text_bmfont.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxNesting = 8;
+
+struct CachedDocument {
+    LayoutDocument document;
+    std::shared_ptr<const TimelineDesc> timeline;
+};
+
+using DocumentCache = std::map<std::string, std::shared_ptr<const CachedDocument>, std::less<>>;
+
+DocumentCache& cache() {
+    static DocumentCache documents;
+    return documents;
+}
+
+std::shared_ptr<const CachedDocument> document(std::string_view file) {
+    if (auto it = cache().find(file); it != cache().end()) return it->second;
+    LayoutLimits limits;
+    std::string text;
+    if (!read_resource_text("layout", file, limits.max_bytes, text)) return nullptr;
+    auto cached = std::make_shared<CachedDocument>();
+    cached->document = parse_layout_document(text, file, limits);
+    if (cached->document.empty()) return nullptr;
+    cached->timeline =
+        std::make_shared<const TimelineDesc>(cached->document.timeline.value_or(TimelineDesc{}));
+    cache().emplace(std::string(file), cached);
+    return cached;
+}
+
+Vec2 vec(LayoutPair p) {
+    return {p.x, p.y};
+}
+Color3 rgb(const LayoutColor& c) {
+    return {c[0], c[1], c[2]};
+}
+
+bool anchored_at_corner(LayoutNodeType type) {
+    return type == LayoutNodeType::node || type == LayoutNodeType::panel ||
+           type == LayoutNodeType::layout;
+}
+
+// Builds nodes from descriptions; `files_` is the chain of documents being inserted, to stop
+// a document that includes itself.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(std::string_view file) : files_{std::string(file)} {}
+
+    Node* build(const LayoutNodeDesc& d) {
+        Node* node = make(d);
+        apply_common(*node, d);
+        for (const LayoutNodeDesc& child : d.children) node->add_child(build(child), child.z);
+        return node;
+    }
+
+private:
+    Node* make(const LayoutNodeDesc& d) {
+        switch (d.type) {
+            case LayoutNodeType::node:
+                return Node::create();
+            case LayoutNodeType::sprite:
+                return make_sprite(d);
+            case LayoutNodeType::image:
+                return ImageView::create(d.picture);
+            case LayoutNodeType::button:
+                return make_button(d);
+            case LayoutNodeType::loading_bar:
+                return make_bar(d);
+            case LayoutNodeType::text_bmfont:
+                return TextBMFont::create(d.text, d.font);
+            case LayoutNodeType::label_atlas:
+                return LabelAtlas::create(d.text, d.picture.file, static_cast<int>(d.cell.x),
+                                          static_cast<int>(d.cell.y), d.start_char);
+            case LayoutNodeType::panel:
+                return make_panel(d);
+            case LayoutNodeType::layout:
+                return make_nested(d);
+        }
+        return Node::create();
+    }
+
+    static Node* make_sprite(const LayoutNodeDesc& d) {
+        Sprite* sprite = Sprite::create();
+        const SpriteFrame frame = resolve_picture(d.picture);
+        if (frame.valid()) sprite->set_sprite_frame(frame);
+        sprite->set_flipped_x(d.flip_x);
+        sprite->set_flipped_y(d.flip_y);
+        sprite->set_blend_mode(d.additive ? BlendMode::additive : BlendMode::normal);
+        return sprite;
+    }
+
+    static Node* make_button(const LayoutNodeDesc& d) {
+        Button* button = Button::create(d.normal, d.pressed, d.disabled);
+        button->set_enabled(d.enabled);
+        if (d.size) button->set_content_size({d.size->x, d.size->y});
+        if (!d.title_text.empty())
+            button->set_title(d.title_text, d.title_font, rgb(d.title_color));
+        return button;
+    }
+
+    static Node* make_bar(const LayoutNodeDesc& d) {
+        LoadingBar* bar = LoadingBar::create(d.texture, d.percent);
+        bar->set_direction(d.fill_from_right ? LoadingBar::Direction::right
+                                             : LoadingBar::Direction::left);
+        return bar;
+    }
+
+    static Node* make_panel(const LayoutNodeDesc& d) {
+        Panel* panel = Panel::create();
+        if (d.background_color)
+            panel->set_background_color(rgb(*d.background_color), d.background_opacity);
+        if (!d.background.empty()) panel->load_background(d.background);
+        panel->set_clipping(d.clip);
+        return panel;
+    }
+
+    // A container holding the other document's root; sized like that root unless told. An
+    // insert that cannot be made leaves the container empty (one log line).
+    Node* make_nested(const LayoutNodeDesc& d) {
+        const std::string& source = files_.front();
+        if (files_.size() > kMaxNesting) return fail(source, "layouts nested more than 8 deep");
+        if (std::find(files_.begin(), files_.end(), d.file) != files_.end())
+            return fail(source, "layout \"" + d.file + "\" includes itself");
+        const auto nested = document(d.file);
+        if (!nested) return fail(source, "inserted layout \"" + d.file + "\" not loaded");
+        files_.push_back(d.file);
+        Node* inner = build(*nested->document.root);
+        files_.pop_back();
+        Node* holder = Node::create();
+        holder->set_content_size(inner->content_size());
+        holder->add_child(inner, nested->document.root->z);
+        return holder;
+    }
+
+    static Node* fail(std::string_view source, const std::string& what) {
+        log_reader_error("layout", source, what);
+        return Node::create();
+    }
+
+    static void apply_common(Node& node, const LayoutNodeDesc& d) {
+        node.set_name(d.name);
+        node.set_tag(d.tag);
+        // Sprites keep their picture's size; the other kinds take a given size.
+        if (d.size && d.type != LayoutNodeType::sprite)
+            node.set_content_size({d.size->x, d.size->y});
+        const LayoutPair corner{0, 0};
+        const LayoutPair centre{0.5f, 0.5f};
+        node.set_anchor_point(vec(d.anchor.value_or(anchored_at_corner(d.type) ? corner : centre)));
+        node.set_position(vec(d.position));
+        node.set_scale(d.scale.x, d.scale.y);
+        node.set_rotation(d.rotation);
+        node.set_visible(d.visible);
+        node.set_opacity(d.opacity);
+        node.set_color(rgb(d.color));
+        node.set_local_z_order(d.z);
+    }
+
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+Node* load_layout(std::string_view file) {
+    const auto doc = document(file);
+    if (!doc) return nullptr;
+    TreeBuilder builder(file);
+    return builder.build(*doc->document.root);
+}
+
+std::shared_ptr<TimelineAction> load_layout_timeline(std::string_view file) {
+    const auto doc = document(file);
+    if (!doc) return nullptr;
+    // Shares the cached description; the aliasing pointer keeps the whole entry alive.
+    return TimelineAction::create(std::shared_ptr<const TimelineDesc>(doc, doc->timeline.get()));
+}
+
+PlayingLayout play_layout(std::string_view file, int start, int end, bool loop,
+                          std::function<void()> finished) {
+    PlayingLayout out;
+    auto timeline = load_layout_timeline(file);
+    if (!timeline) return out;
+    out.root = load_layout(file);
+    if (!out.root) return out;
+    timeline->play(start, end, loop);
+    timeline->set_finished_callback(std::move(finished));
+    out.timeline = static_cast<TimelineAction*>(out.root->run_action(timeline));
+    return out;
+}
+
+void clear_layout_cache() {
+    cache().clear();
+}
+
+}  // namespace engine

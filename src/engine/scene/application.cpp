@@ -1,0 +1,67 @@
+#include "engine/scene/application.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/backend.h"
+#include "engine/scene/director.h"
+#include "engine/services/log.h"
+
+namespace engine {
+
+namespace {
+
+Application*& current() {
+    static Application* app = nullptr;
+    return app;
+}
+
+}  // namespace
+
+Application::Application() {
+    current() = this;
+}
+
+Application::~Application() {
+    if (current() == this) current() = nullptr;
+}
+
+Application* Application::instance() {
+    return current();
+}
+
+void Application::set_animation_interval(double seconds) {
+    Director::instance().set_frame_interval(seconds);
+}
+
+int Application::run(Backend& backend) {
+    Director& director = Director::instance();
+    director.set_backend(&backend);
+    init_view_attributes();
+    if (!did_finish_launching()) {
+        log_error("engine", "launch failed");
+        director.shutdown();
+        return 1;
+    }
+    std::vector<InputEvent> events;
+    double last = backend.clock_seconds();
+    bool was_running = director.is_loop_running();
+    while (!director.quit_requested()) {
+        events.clear();
+        backend.poll_events(events);
+        for (const InputEvent& e : events) director.dispatch(e);
+        const double now = backend.clock_seconds();
+        // A long stall (debugger, suspended laptop) must not fast-forward the game, and
+        // time spent in the background does not count at all.
+        double dt = std::clamp(now - last, 0.0, 0.25);
+        if (director.is_loop_running() && !was_running) dt = 0;
+        was_running = director.is_loop_running();
+        last = now;
+        director.step(dt);
+        backend.wait_for_next_frame(director.frame_interval());
+    }
+    director.shutdown();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+#include "engine/scene/geometry.h"
+#include "engine/input/input_event.h"
+
+namespace engine {
+
+class AudioEngine;
+
+// Drawing-surface attributes an application asks for; a title where a window is made.
+struct ViewAttributes {
+    int red_bits = 8;
+    int green_bits = 8;
+    int blue_bits = 8;
+    int alpha_bits = 8;
+    int depth_bits = 24;
+    int stencil_bits = 8;
+    int samples = 0;
+    std::string title;
+};
+
+// A texture as the backend made it: handle 0 means it failed.
+struct TextureInfo {
+    TextureHandle handle = 0;
+    int width = 0;  // pixels
+    int height = 0;
+
+    explicit operator bool() const { return handle != 0; }
+};
+
+enum class TextureFilter { nearest, linear };
+
+// Everything a backend provides. src/engine calls only this; a backend lives in its own
+// folder (headless/, sdl/) and is the only code that may include SDL.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // View. The size is the drawable size in pixels (1 pixel = 1 engine point).
+    virtual bool create_view(const ViewAttributes& attributes) = 0;
+    virtual bool has_view() const = 0;
+    virtual Size view_size() const = 0;
+
+    // Textures. The path is already resolved; failure returns handle 0 (the caller logs).
+    virtual TextureInfo load_texture(const std::string& path) = 0;
+    // rgba: width * height * 4 bytes, rows top to bottom.
+    virtual TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) = 0;
+    virtual void free_texture(TextureHandle texture) = 0;
+    virtual void set_texture_filter(TextureHandle texture, TextureFilter filter) = 0;
+
+    // Frame: the director submits one list per drawn frame, then presents.
+    virtual void submit(const DrawList& list) = 0;
+    virtual void present() = 0;
+
+    // Main loop services: only the backend's loop reads the real clock.
+    virtual double clock_seconds() = 0;
+    // Wall-clock seconds since the Unix epoch, for seeds; a backend with a virtual clock
+    // may answer a fixed, repeatable value instead.
+    virtual double wall_clock_seconds();
+    virtual void wait_for_next_frame(double frame_interval) = 0;
+    // Appends what happened since the last call (touches in engine points, origin lower left).
+    virtual void poll_events(std::vector<InputEvent>& out) = 0;
+
+    virtual AudioEngine& audio() = 0;
+    // Ends with a path separator.
+    virtual std::string writable_directory() = 0;
+    // Writes the last presented frame as PNG; false when it cannot.
+    virtual bool screenshot(const std::string& png_path) = 0;
+};
+
+}  // namespace engine

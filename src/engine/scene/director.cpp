@@ -1,0 +1,248 @@
+#include "engine/scene/director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/application.h"
+#include "engine/readers/bmfont_cache.h"
+#include "engine/services/log.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/draw/texture_cache.h"
+
+namespace engine {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director::BusyScope::~BusyScope() {
+    if (--d_.busy_ == 0) d_.drain_graveyard();
+}
+
+void Director::set_backend(Backend* backend) {
+    backend_ = backend;
+}
+
+// ---- view ----
+
+bool Director::has_view() const {
+    return backend_ && backend_->has_view();
+}
+
+bool Director::create_view(const std::string& title) {
+    if (!backend_) {
+        log_error("engine", "create_view: no backend installed");
+        return false;
+    }
+    ViewAttributes attributes = attributes_;
+    attributes.title = title;
+    return backend_->create_view(attributes);
+}
+
+Size Director::visible_size() const {
+    if (!backend_) return {};
+    return backend_->view_size();
+}
+
+void Director::set_frame_interval(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        log_warning("engine", "frame interval must be a positive number of seconds");
+        return;
+    }
+    frame_interval_ = seconds;
+}
+
+// ---- frame ----
+
+void Director::step(double dt) {
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;  // a broken clock must not run time backwards
+    clock_ += dt;
+    ++frames_;
+    if (!loop_running_) return;
+    {
+        BusyScope busy(*this);
+        apply_scene_changes();
+        scheduler_.update(running_scene(), dt);
+    }
+    drain_pool();
+    build_draw_list();
+    if (backend_) {
+        backend_->submit(draw_list_);
+        backend_->present();
+    }
+    ++drawn_frames_;
+}
+
+const DrawList& Director::build_draw_list() {
+    draw_list_.clear();
+    Scene* scene = running_scene();
+    if (!scene) return draw_list_;
+    // World points (y up) to window pixels (y down).
+    const Size view = visible_size();
+    const Affine to_window{1, 0, 0, -1, 0, view.height};
+    scene->visit(draw_list_, to_window, 255);
+    return draw_list_;
+}
+
+void Director::drain_graveyard() {
+    // Busy while freeing: a node released by a destructor joins the graveyard instead of
+    // going at once, so no entry of the list being walked can be freed twice.
+    ++busy_;
+    while (!graveyard_.empty()) {
+        std::vector<Node*> dead;
+        dead.swap(graveyard_);
+        for (Node* n : dead) n->free_if_unreferenced();
+    }
+    --busy_;
+}
+
+void Director::drain_pool() {
+    std::vector<Node*> pooled;
+    pooled.swap(pool_);
+    BusyScope busy(*this);
+    for (Node* n : pooled) n->release();
+}
+
+// ---- scene stack ----
+
+Scene* Director::running_scene() const {
+    return stack_.empty() ? nullptr : stack_.back();
+}
+
+void Director::queue(Change change, Scene* scene) {
+    if (scene) scene->retain();
+    pending_.push_back({change, scene});
+}
+
+void Director::run_with_scene(Scene* scene) {
+    if (!scene) return;
+    queue(Change::run, scene);
+}
+
+void Director::push_scene(Scene* scene) {
+    if (!scene) return;
+    queue(Change::push, scene);
+}
+
+void Director::pop_scene() {
+    queue(Change::pop, nullptr);
+}
+
+void Director::replace_scene(Scene* scene) {
+    if (!scene) return;
+    queue(Change::replace, scene);
+}
+
+void Director::apply_scene_changes() {
+    // Only what was asked for before this frame: a change asked for by a leave-stage or
+    // enter-stage call below waits for the next one.
+    std::vector<PendingChange> due;
+    due.swap(pending_);
+    for (const PendingChange& change : due) {
+        apply(change);
+        if (change.scene) change.scene->release();
+    }
+}
+
+void Director::end_scene(Scene* scene) {
+    if (scene->is_running()) scene->on_exit();
+    scene->cleanup();
+    scene->release();
+}
+
+void Director::apply(const PendingChange& change) {
+    Scene* top = running_scene();
+    switch (change.change) {
+        case Change::run:
+        case Change::replace:
+            if (change.change == Change::run && top) {
+                log_warning("engine", "run_with_scene while a scene runs: replacing it");
+            }
+            if (top) {
+                stack_.pop_back();
+                end_scene(top);
+            }
+            break;
+        case Change::push:
+            if (top) top->on_exit();
+            break;
+        case Change::pop:
+            if (stack_.size() < 2) {
+                log_warning("engine", "pop_scene on the last scene ignored");
+                return;
+            }
+            stack_.pop_back();
+            end_scene(top);
+            if (Scene* uncovered = running_scene()) uncovered->on_enter();
+            return;
+    }
+    change.scene->retain();
+    stack_.push_back(change.scene);
+    change.scene->on_enter();
+}
+
+// ---- events ----
+
+void Director::dispatch(const InputEvent& event) {
+    using Type = InputEvent::Type;
+    {
+        BusyScope busy(*this);
+        switch (event.type) {
+            case Type::touch_began:
+            case Type::touch_moved:
+            case Type::touch_ended:
+            case Type::touch_cancelled:
+                dispatcher_.dispatch_touch(event.type, event.touch_id, event.location);
+                break;
+            case Type::key_pressed:
+            case Type::key_released:
+                dispatcher_.dispatch_key(event.type, event.key);
+                break;
+            case Type::enter_background:
+                if (Application* app = Application::instance()) app->did_enter_background();
+                break;
+            case Type::enter_foreground:
+                if (Application* app = Application::instance()) app->will_enter_foreground();
+                break;
+            case Type::quit:
+                request_quit();
+                break;
+        }
+    }
+}
+
+// ---- shutdown ----
+
+void Director::shutdown() {
+    {
+        BusyScope busy(*this);
+        for (PendingChange& change : pending_) {
+            if (change.scene) change.scene->release();
+        }
+        pending_.clear();
+        while (!stack_.empty()) {
+            Scene* scene = stack_.back();
+            stack_.pop_back();
+            end_scene(scene);
+        }
+        dispatcher_.remove_all_listeners();
+    }
+    drain_pool();
+    drain_graveyard();
+    SpriteFrameCache::instance().clear();
+    // Fonts hold texture pointers: they go with the textures.
+    BMFontCache::instance().clear();
+    TextureCache::instance().clear();
+    draw_list_.clear();
+    loop_running_ = true;
+    quit_requested_ = false;
+    clock_ = 0;
+    frames_ = 0;
+    drawn_frames_ = 0;
+    frame_interval_ = 1.0 / 60.0;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/backend.h"
+#include "engine/draw/draw_list.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/geometry.h"
+#include "engine/input/input_event.h"
+#include "engine/scene/scheduler.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// Runs the frames: scene stack, scheduler, events, drawing. One per process.
+class Director {
+public:
+    static Director& instance();
+
+    // Not owned. Installing null detaches (what a backend does when it goes away).
+    void set_backend(Backend* backend);
+    Backend* backend() const { return backend_; }
+
+    // --- view ---
+    bool has_view() const;
+    // Makes the drawing view with the stored attributes and the given title.
+    bool create_view(const std::string& title);
+    void set_view_attributes(const ViewAttributes& attributes) { attributes_ = attributes; }
+    const ViewAttributes& view_attributes() const { return attributes_; }
+    // In engine points (the view's pixels); (0, 0) without a view.
+    Size visible_size() const;
+    Vec2 visible_origin() const { return {}; }
+    Size window_size() const { return visible_size(); }
+    // Orthographic 2-D is the only projection there is.
+    void set_projection_2d() {}
+
+    // --- frame loop ---
+    void set_frame_interval(double seconds);
+    double frame_interval() const { return frame_interval_; }
+    // Stopped: steps advance the clock only; no updates, actions or drawing.
+    void stop_loop() { loop_running_ = false; }
+    void start_loop() { loop_running_ = true; }
+    bool is_loop_running() const { return loop_running_; }
+    // One frame of dt seconds: pending scene changes, actions and updates, deferred frees,
+    // draw list, submit and present.
+    void step(double dt);
+    // The engine clock: the sum of every dt stepped, in seconds.
+    double clock() const { return clock_; }
+    std::uint64_t frame_count() const { return frames_; }
+    std::uint64_t drawn_frame_count() const { return drawn_frames_; }
+
+    // --- scene stack (changes take effect at the start of the next frame) ---
+    void run_with_scene(Scene* scene);
+    void push_scene(Scene* scene);
+    // Popping the last scene is refused with a warning.
+    void pop_scene();
+    void replace_scene(Scene* scene);
+    Scene* running_scene() const;
+    std::size_t scene_count() const { return stack_.size(); }
+
+    // --- events ---
+    EventDispatcher& event_dispatcher() { return dispatcher_; }
+    // Backends hand every input and lifecycle event here.
+    void dispatch(const InputEvent& event);
+    void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- drawing ---
+    const DrawList& draw_list() const { return draw_list_; }
+    // Builds the list of the running scene without submitting (tests, benchmarks).
+    const DrawList& build_draw_list();
+
+    // --- ownership ---
+    // True inside a step or a dispatch: a node whose last reference goes is freed later.
+    bool is_busy() const { return busy_ > 0; }
+    void defer_delete(Node* node) { graveyard_.push_back(node); }
+    void autorelease(Node* node) { pool_.push_back(node); }
+
+    // Ends every scene, frees all nodes, listeners, frames and textures; back to the state
+    // of a fresh process (the backend stays attached).
+    void shutdown();
+
+    // Marks a span in which node frees are deferred (a step, a dispatch).
+    class BusyScope {
+    public:
+        explicit BusyScope(Director& d) : d_(d) { ++d_.busy_; }
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        Director& d_;
+    };
+
+private:
+    enum class Change { run, push, pop, replace };
+    struct PendingChange {
+        Change change;
+        Scene* scene;  // retained while pending
+    };
+
+    void apply_scene_changes();
+    void apply(const PendingChange& change);
+    void end_scene(Scene* scene);
+    void drain_graveyard();
+    void drain_pool();
+    void queue(Change change, Scene* scene);
+
+    Backend* backend_ = nullptr;
+    ViewAttributes attributes_;
+    double frame_interval_ = 1.0 / 60.0;
+    bool loop_running_ = true;
+    bool quit_requested_ = false;
+    double clock_ = 0;
+    std::uint64_t frames_ = 0;
+    std::uint64_t drawn_frames_ = 0;
+
+    std::vector<Scene*> stack_;  // each holds a reference
+    std::vector<PendingChange> pending_;
+    Scheduler scheduler_;
+    EventDispatcher dispatcher_;
+    DrawList draw_list_;
+
+    int busy_ = 0;
+    std::vector<Node*> graveyard_;
+    std::vector<Node*> pool_;
+};
+
+}  // namespace engine
