@@ -1,0 +1,78 @@
+#pragma once
+// PanelGame: draws the board of one round under the layout's "panel_symbol" node, turns taps
+// into links and ends rounds from the board's side. A plain object owned by the game layer;
+// every node it makes belongs to the scene graph.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/geometry.h"
+#include "model/cell_point.h"
+
+class BoardOwner;
+class SpriteMorvek;
+
+namespace engine {
+class Node;
+class Sprite;
+class ParticleBatchNode;
+struct Touch;
+}  // namespace engine
+
+class PanelGame {
+public:
+    explicit PanelGame(BoardOwner* owner);
+    ~PanelGame();
+    PanelGame(const PanelGame&) = delete;
+    PanelGame& operator=(const PanelGame&) = delete;
+
+    // Play by touch (only while the round runs).
+    void do_touch(const engine::Touch& touch);
+    // Once-a-second hint and no-move check; time-out handling.
+    void do_help_next_points();
+    void do_finish_time();
+    // Points flying to the score label; position in batch_symbol space, ignored when big.
+    void of_play_score_adding(int64_t points, engine::Vec2 position, bool big);
+
+    // Construction steps.
+    void of_init_back();
+    engine::Sprite* of_init_back_create_batch_new(const std::string& atlas, int z_order, bool flag);
+    void of_init_map();
+    void of_create_map_cell(int row, int column, float x, float y);
+    void of_create_map_outer(int row, int column, float x, float y);
+    void of_create_map_bar(int row, int column, float x, float y);
+    void of_create_map_inner(int row, int column, float x, float y);
+    void of_init_symbol_create_sp_matrix(std::vector<std::vector<SpriteMorvek*>>& matrix);
+    void of_init_symbol_single(int row, int column);
+
+    // Play.
+    void of_show_current(bool on, CellPoint cell);
+    void of_play_path(const std::vector<CellPoint>& path, int symbol);
+    void of_clear_symbol(CellPoint cell);
+    void of_music_init();
+    void of_music_step();
+
+    int32_t idle_ticks = 0;
+    uint64_t sound_step = 0;
+    std::vector<std::string> sounds;
+    CellPoint current{-1, -1};
+    BoardOwner* owner = nullptr;
+    engine::Node* node_game = nullptr;
+    engine::Node* node_symbol = nullptr;
+    engine::Vec2 origin{0.0f, 0.0f};
+    float cell_height = 0.0f;
+    float cell_width = 0.0f;
+    float scale_symbol_x = 0.0f;
+    float scale_symbol_y = 0.0f;
+    float scale_map_x = 0.0f;
+    float scale_map_y = 0.0f;
+    float map_cell_width = 0.0f;
+    float map_cell_height = 0.0f;
+    engine::Sprite* batch_map = nullptr;
+    engine::Sprite* batch_effect = nullptr;
+    engine::Sprite* batch_symbol = nullptr;
+    engine::Sprite* batch_effect_top = nullptr;
+    engine::ParticleBatchNode* batch_particle = nullptr;
+    std::vector<std::vector<SpriteMorvek*>> sprites;
+};

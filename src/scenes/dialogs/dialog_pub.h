@@ -1,0 +1,21 @@
+#pragma once
+// DialogPub: the base of the game scene's modal dialogs. It counts open dialogs in the model
+// (the game refuses to pause while one is open) and closes a dialog.
+
+#include "engine/scene/layer.h"
+
+class DialogListener;
+
+class DialogPub : public engine::Layer {
+public:
+    // Raises the open-dialog count and builds the content (of_init_ui).
+    bool init() override;
+    // Removes the dialog with clean-up and lowers the count; nothing of it is touched after.
+    void of_close_dialog();
+
+    engine::Node* owner = nullptr;
+    DialogListener* listener = nullptr;
+
+protected:
+    virtual void of_init_ui() = 0;
+};

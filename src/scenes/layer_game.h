@@ -1,0 +1,73 @@
+#pragma once
+// LayerGame: the one layer of a game scene. It runs one level: the round-start offer, the
+// ready-go cue, the countdown, the board, the end in success or failure, and the dialogs.
+
+#include <memory>
+
+#include "board/board_owner.h"
+#include "engine/scene/layer.h"
+#include "scenes/dialogs/dialog_listener.h"
+
+class PanelGame;
+class PanelUp;
+
+namespace engine {
+class Scene;
+class ParticleBatchNode;
+class TouchListener;
+class KeyListener;
+struct Touch;
+}  // namespace engine
+
+class LayerGame : public engine::Layer, public DialogListener, public BoardOwner {
+public:
+    // A new scene holding one initialised LayerGame (named "layer_game_current") for the
+    // level the model holds; the scene is empty when the layer cannot be made.
+    static engine::Scene* createScene();
+    ~LayerGame() override;
+    bool init() override;
+
+    bool on_touch_began(const engine::Touch& touch);
+    void onKey(int key);
+
+    // BoardOwner.
+    engine::Node* owner_node() override { return this; }
+    void of_succ() override;
+    void of_show_finish_dialog() override;
+    void of_goon() override;
+    void of_play_combo(int level) override;
+    void of_play_combo_number(float x, float y) override;
+    void of_play_new_record() override;
+    void do_pause() override;
+
+    void doDialogAction(DialogPub* dialog, DialogAction action) override;
+    void do_close(bool replace);
+    void of_show_target_end();
+    void of_start();
+    void of_timing();
+    void of_succ_next();
+    void on_finish_retry();
+    void on_finish_home();
+    void of_show_ad(int which);
+    void on_thanks_getit_post();
+
+    // Offers.
+    void of_ad_play_show();
+    void of_ad_play_show_play();
+    void of_ad_play_show_gift();
+    void of_goon_video();
+    void of_goon_close();
+
+    // Round effects.
+    void of_succ_play1();
+    void of_play_yuanhua_do1(float x, float y, int index);
+    void of_play_yuanhua_do2(float x, float y, int index);
+
+    std::shared_ptr<engine::TouchListener> touch_listener;
+    std::shared_ptr<engine::KeyListener> key_listener;
+    bool is_started = false;
+    PanelGame* board_panel = nullptr;
+    engine::Sprite* new_record_label = nullptr;
+    bool is_fail_shown = false;
+    engine::ParticleBatchNode* particle_batch = nullptr;
+};
