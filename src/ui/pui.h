@@ -1,7 +1,8 @@
 #pragma once
 // PUI: stateless helpers on the scene graph that every scene, panel and dialog uses. Every
 // node they make is already added to the given parent (the parent owns it); the returned
-// pointers are not owning.
+// pointers are not owning. A null parent, or a layout that cannot be loaded, makes nothing and
+// gives null; a missing picture gives an empty sprite (it draws nothing) at scale 1.
 
 #include <cstdint>
 #include <string_view>
@@ -36,8 +37,7 @@ public:
                                                               int z_order);
     static engine::Sprite* of_create_sprite_by_position_frame(engine::Node* parent, float x,
                                                               float y, float width, float height,
-                                                              std::string_view frame,
-                                                              int z_order);
+                                                              std::string_view frame, int z_order);
     // Centred in the rectangle and scaled to fill it.
     static engine::Sprite* of_create_sprite_by_rect(engine::Node* parent, engine::Rect rect,
                                                     std::string_view file, int z_order);
@@ -57,14 +57,14 @@ public:
     static void of_add_cache(std::string_view atlas_name);
 
     // Number labels from the digit atlases under "number/".
-    static engine::LabelAtlas* of_create_number_score_adding(engine::Node* parent, float x,
-                                                             float y, float scale, int z_order,
+    static engine::LabelAtlas* of_create_number_score_adding(engine::Node* parent, float x, float y,
+                                                             float scale, int z_order,
                                                              std::string_view text);
     static engine::LabelAtlas* of_create_number_level(engine::Node* parent, float x, float y,
                                                       float scale, int z_order,
                                                       std::string_view text);
-    static engine::LabelAtlas* of_create_number_level_little(engine::Node* parent, float x,
-                                                             float y, float scale, int z_order,
+    static engine::LabelAtlas* of_create_number_level_little(engine::Node* parent, float x, float y,
+                                                             float scale, int z_order,
                                                              std::string_view text);
     static engine::LabelAtlas* of_create_number_target(engine::Node* parent, float x, float y,
                                                        float scale, int z_order,
@@ -78,8 +78,8 @@ public:
                                                               float y, int z_order, float scale);
     // A layout centred on the visible area at the given scale, its opening animation played
     // once to end_frame (negative: to the end of its timeline).
-    static engine::Node* of_create_dialog(engine::Node* parent, std::string_view file,
-                                          int z_order, float scale, int end_frame);
+    static engine::Node* of_create_dialog(engine::Node* parent, std::string_view file, int z_order,
+                                          float scale, int end_frame);
 
     // Buttons and menus of a subtree off or on; a button or menu stops the descent.
     static void of_set_buttons_disabled(engine::Node* root);
