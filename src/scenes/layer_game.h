@@ -38,9 +38,12 @@ public:
     void of_play_combo(int level) override;
     void of_play_combo_number(float x, float y) override;
     void of_play_new_record() override;
+    // Opens the pause dialog when pausing is allowed (playing, undecided, no dialog open).
     void do_pause() override;
 
     void doDialogAction(DialogPub* dialog, DialogAction action) override;
+    // Leaves the scene: replaced by a new game scene for the model's level, or popped. Only
+    // the first call of a scene does anything.
     void do_close(bool replace);
     void of_show_target_end();
     void of_start();
@@ -70,4 +73,14 @@ public:
     engine::Sprite* new_record_label = nullptr;
     bool is_fail_shown = false;
     engine::ParticleBatchNode* particle_batch = nullptr;
+    // do_close has run: the scene is on its way out and takes no further choices.
+    bool is_closed = false;
+
+private:
+    // Runs fn on the layer after a delay; closing the scene cancels it.
+    void run_later(double seconds, void (LayerGame::*fn)());
+    void close_open_dialogs();
+    void destroy_panels();
+    void of_fireworks_success();
+    void of_fireworks_new_record();
 };

@@ -1,0 +1,314 @@
+// The game scene's round: creation, touches, the back key, the ready-go cue, the countdown,
+// pause, the dialogs' choices, success, failure and leaving the scene.
+#include <cstdlib>
+#include <vector>
+
+#include "board/panel_game.h"
+#include "board/panel_up.h"
+#include "engine/actions/actions.h"
+#include "engine/draw/sprite.h"
+#include "engine/effects/particle_batch_node.h"
+#include "engine/input/key_codes.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "host/pf_java.h"
+#include "model/morvek_manager.h"
+#include "scenes/dialogs/dialog_pause.h"
+#include "scenes/dialogs/dialog_rate.h"
+#include "scenes/layer_game.h"
+#include "scenes/layer_game_nodes.h"
+#include "ui/pui.h"
+
+using layer_game_nodes::bind_button;
+
+namespace {
+
+constexpr int kPauseDialogZ = 10;
+constexpr int kTopZ = 999;
+constexpr int kLabelZ = 9;
+
+float design_height() {
+    return g->visible_size.height / g->scale_ui;
+}
+
+}  // namespace
+
+engine::Scene* LayerGame::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new LayerGame();
+    if (!layer->init()) {
+        layer->release();
+        return scene;
+    }
+    layer->autorelease();
+    scene->add_child(layer);
+    return scene;
+}
+
+LayerGame::~LayerGame() {
+    destroy_panels();
+}
+
+bool LayerGame::init() {
+    if (!engine::Layer::init()) return false;
+    set_name("layer_game_current");
+    new_record_label = nullptr;
+
+    const float w = g->visible_size.width;
+    const float h = g->visible_size.height;
+    const float s = g->scale_ui;
+    PUI::of_create_sprite_by_position(this, w / 2, h / 2, w, h, "background/background_main.jpg",
+                                      -1);
+
+    if (engine::Node* layout = engine::load_layout("csb_ui1/layer_game.csb")) {
+        layout->set_position(0, 0);
+        add_child(layout, 0);
+        layout->set_scale(s);
+        // The status bar's layout sits at the top edge whatever the screen height.
+        if (engine::Node* up = PUI::of_find_by_name(layout, "panel_up")) {
+            up->set_position_y(design_height());
+        }
+    }
+
+    is_playing = false;
+    is_started = false;
+    is_over = false;
+    is_fail_shown = false;
+
+    board_panel = new PanelGame(this);
+    status_panel = new PanelUp(this);
+
+    label_root = engine::Sprite::create_with_frame_name("batch_back_128.png");
+    label_root->set_anchor_point({0, 0});
+    label_root->set_position(0, 0);
+    label_root->set_scale(g->scale_x);
+    add_child(label_root, 6);
+
+    particle_batch = engine::ParticleBatchNode::create("tex/particle_tex.png", 500);
+    particle_batch->set_position(0, 0);
+    particle_batch->set_scale(s);
+    add_child(particle_batch, 1001);
+
+    auto& dispatcher = engine::Director::instance().event_dispatcher();
+    touch_listener = engine::TouchListener::create();
+    touch_listener->on_began = [this](const engine::Touch& touch) { return on_touch_began(touch); };
+    touch_listener->on_moved = [](const engine::Touch&) {};
+    touch_listener->on_ended = [](const engine::Touch&) {};
+    dispatcher.add_listener(touch_listener, this);
+    key_listener = engine::KeyListener::create();
+    key_listener->on_key_released = [this](int key) { onKey(key); };
+    dispatcher.add_listener(key_listener, this);
+
+    run_later(0.5, &LayerGame::of_ad_play_show);
+
+    PFJava::of_static_call_pubfun_void("of_resume_game");
+    PFJava::of_static_call_umeng_start(std::atoi(g->mode.c_str()) * int64_t{1000} + g->game_level);
+    g->play_music("music/music_menu.ogg");
+    return true;
+}
+
+void LayerGame::run_later(double seconds, void (LayerGame::*fn)()) {
+    run_action(engine::Sequence::create(
+        {engine::Delay::create(seconds), engine::Call::create([this, fn] { (this->*fn)(); })}));
+}
+
+bool LayerGame::on_touch_began(const engine::Touch& touch) {
+    if (is_started && is_playing && board_panel) board_panel->do_touch(touch);
+    return true;
+}
+
+void LayerGame::onKey(int key) {
+    if ((key == engine::key_back || key == engine::key_backspace) && is_playing) do_pause();
+}
+
+void LayerGame::of_show_target_end() {
+    const float s = g->scale_ui;
+    PUI::of_create_movie_by_csb_once(this, "csb_ui1/word/effect_word_readygo.csb",
+                                     g->visible_size.width / 2, g->visible_size.height / 2, kTopZ,
+                                     s);
+    g->play_sound("music/sound_readygo.ogg");
+    run_later(0.5, &LayerGame::of_start);
+}
+
+void LayerGame::of_start() {
+    if (is_started) return;
+    is_playing = true;
+    is_started = true;
+    run_later(2.0, &LayerGame::of_timing);
+    PFJava::of_static_call_umeng_start(g->game_level);
+}
+
+void LayerGame::of_timing() {
+    // The chain lives as long as the scene; it only counts while playing.
+    run_later(1.0, &LayerGame::of_timing);
+    if (!is_playing) return;
+    if (g->time_total >= 1) {
+        g->time_left -= 1;
+        if (status_panel) status_panel->of_refresh_progress();
+        if (g->time_left < 0) g->time_left = 0;
+        if (g->time_left == 0) {
+            is_playing = false;
+            if (board_panel) board_panel->do_finish_time();
+        } else if (g->time_left == 10) {
+            g->play_sound("music/sound_time_out.ogg");
+        }
+    }
+    if (is_playing && board_panel) board_panel->do_help_next_points();
+}
+
+void LayerGame::do_pause() {
+    if (g->dialog_count > 0 || !is_playing || is_over || is_closed) return;
+    if (g->time_total >= 1 && g->time_left < 1) return;
+    is_playing = false;
+    if (DialogPause* dialog = DialogPause::create()) {
+        dialog->owner = this;
+        dialog->listener = this;
+        add_child(dialog, kPauseDialogZ);
+    }
+    g->play_sound("music/combo0.ogg");
+    PFJava::of_static_call_pubfun_void("of_pause_game");
+}
+
+void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
+    // A choice arriving after the scene was left has nothing left to act on.
+    if (is_closed) return;
+    if (dialog) dialog->of_close_dialog();
+    PFJava::of_static_call_pubfun_void("of_oriad_hide");
+    PFJava::of_static_call_pubfun_void("of_resume_game");
+    switch (action) {
+        case DA_FAIL_RETRY:
+            g->of_retry();
+            do_close(true);
+            break;
+        case DA_FAIL_HOME:
+            do_close(false);
+            break;
+        case DA_SUCC_NEXT:
+            g->of_next();
+            do_close(true);
+            break;
+        case DA_PAUSE_RESUME:
+            is_playing = true;
+            if (board_panel && board_panel->node_game) board_panel->node_game->set_visible(true);
+            break;
+        case DA_PAUSE_MENU:
+            do_close(false);
+            PFJava::of_static_call_umeng_fail(g->game_level);
+            break;
+        case DA_PAUSE_RETRY:
+            g->of_retry();
+            do_close(true);
+            PFJava::of_static_call_umeng_fail(g->game_level);
+            break;
+        case DA_THANKS_GETIT:
+        case DA_THANKS_GETIT2:
+            run_later(0.2, &LayerGame::on_thanks_getit_post);
+            break;
+        default:
+            break;
+    }
+}
+
+void LayerGame::close_open_dialogs() {
+    // A dialog that goes with the scene is closed, so the open-dialog count stays true.
+    const std::vector<engine::Node*> children = this->children();
+    for (engine::Node* child : children) {
+        if (auto* dialog = dynamic_cast<DialogPub*>(child)) dialog->of_close_dialog();
+    }
+}
+
+void LayerGame::destroy_panels() {
+    delete status_panel;
+    status_panel = nullptr;
+    delete board_panel;
+    board_panel = nullptr;
+}
+
+void LayerGame::do_close(bool replace) {
+    if (is_closed) return;
+    is_closed = true;
+    is_playing = false;
+    close_open_dialogs();
+    auto& dispatcher = engine::Director::instance().event_dispatcher();
+    if (touch_listener) dispatcher.remove_listener(touch_listener);
+    if (key_listener) dispatcher.remove_listener(key_listener);
+    stop_all_actions();
+    remove_all_children(true);
+    stop_all_actions();
+    destroy_panels();
+    label_root = nullptr;
+    particle_batch = nullptr;
+    new_record_label = nullptr;
+    engine::Director& director = engine::Director::instance();
+    if (replace) {
+        director.replace_scene(createScene());
+    } else {
+        director.pop_scene();
+        g->play_music("music/music_menu.ogg");
+    }
+}
+
+void LayerGame::of_succ() {
+    is_playing = false;
+    of_succ_play1();
+    g->play_sound("music/sound_cheers.ogg");
+    of_fireworks_success();
+    run_later(2.0, &LayerGame::of_succ_next);
+}
+
+void LayerGame::of_succ_next() {
+    engine::Sprite* label =
+        PUI::of_create_sprite_by_position_frame(label_root, 240, 400, "label_succ.png", kLabelZ);
+    std::vector<engine::ActionPtr> steps;
+    if (label) {
+        label->set_scale(0.1f);
+        steps.push_back(engine::ScaleTo::create(0.5, 1.28f));
+    }
+    steps.push_back(engine::Delay::create(label ? 2.0 : 2.5));
+    steps.push_back(engine::Call::create([this] { of_show_ad(0); }));
+    steps.push_back(engine::Delay::create(1.0));
+    steps.push_back(engine::Call::create([this] { of_show_ad(1); }));
+    steps.push_back(engine::Call::create([this] { doDialogAction(nullptr, DA_SUCC_NEXT); }));
+    // Without the label the steps still have to carry the round on to the next level.
+    engine::Node* holder = label ? static_cast<engine::Node*>(label) : this;
+    holder->run_action(engine::Sequence::create(std::move(steps)));
+    g->play_sound("music/sound_succ.ogg");
+}
+
+void LayerGame::of_show_finish_dialog() {
+    if (is_fail_shown || is_closed) return;
+    is_fail_shown = true;
+    // The round is over for good: no more counting, warnings or taps behind the dialog.
+    is_playing = false;
+    engine::Node* dialog =
+        PUI::of_create_dialog(this, "csb_ui1/dialog_fail.csb", kTopZ, g->scale_ui, 40);
+    bind_button(dialog, "button_retry", [this] { on_finish_retry(); });
+    bind_button(dialog, "button_home", [this] { on_finish_home(); });
+    g->play_sound("music/sound_fail.ogg");
+}
+
+void LayerGame::on_finish_retry() {
+    doDialogAction(nullptr, DA_FAIL_RETRY);
+    g->play_sound("music/combo0.ogg");
+}
+
+void LayerGame::on_finish_home() {
+    if (is_closed) return;
+    g->of_start(0);
+    doDialogAction(nullptr, DA_FAIL_HOME);
+    g->play_sound("music/combo0.ogg");
+}
+
+void LayerGame::of_show_ad(int which) {
+    PFJava::of_static_call_pubfun_void(which == 0 ? "of_show_full_ad_0_succ"
+                                                  : "of_show_full_ad_1_succ");
+}
+
+void LayerGame::on_thanks_getit_post() {
+    if (DialogRate* dialog = DialogRate::create()) {
+        dialog->owner = this;
+        dialog->listener = nullptr;
+        add_child(dialog, kTopZ);
+    }
+}
