@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/panel_game.h"
+#include "engine/draw/sprite.h"
 #include "engine/input/input_event.h"
 #include "engine/scene/backend.h"
 #include "engine/scene/director.h"
