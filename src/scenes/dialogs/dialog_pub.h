@@ -3,14 +3,20 @@
 // (the game refuses to pause while one is open) and closes a dialog.
 
 #include "engine/scene/layer.h"
+#include "engine/scene/node.h"
 
 class DialogListener;
 
 class DialogPub : public engine::Layer {
 public:
+    // A dialog lowers the count when its scene frees it unclosed, so that a scene closed over
+    // an open dialog does not block every later pause.
+    ~DialogPub() override;
+
     // Raises the open-dialog count and builds the content (of_init_ui).
     bool init() override;
     // Removes the dialog with clean-up and lowers the count; nothing of it is touched after.
+    // A second call does nothing.
     void of_close_dialog();
 
     engine::Node* owner = nullptr;
@@ -18,4 +24,19 @@ public:
 
 protected:
     virtual void of_init_ui() = 0;
+
+    // The engine's way of making a dialog kind: new, init, autoreleased; null when init fails.
+    template <class T>
+    static T* create_dialog() {
+        T* dialog = new T();
+        if (!dialog->init()) {
+            delete dialog;
+            return nullptr;
+        }
+        dialog->autorelease();
+        return dialog;
+    }
+
+private:
+    bool counted_ = false;
 };
