@@ -2,6 +2,8 @@
 // PanelUp: drives the status bar of the game layout (level, score, best score, time bar,
 // pause button). A plain object owned by the game layer; the nodes belong to the layout.
 
+#include <memory>
+
 class BoardOwner;
 
 namespace engine {
@@ -28,4 +30,9 @@ public:
     engine::TextBMFont* label_level = nullptr;
     engine::TextBMFont* label_score = nullptr;
     engine::TextBMFont* label_max = nullptr;
+
+private:
+    // The pause button may outlive the panel in the tree; its listener reaches the panel only
+    // through this, which the destructor clears.
+    std::shared_ptr<PanelUp*> self_ = std::make_shared<PanelUp*>(this);
 };
