@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "fake_services.h"
 #include "text/pf.h"
+#include "text/storage_fault.h"
 
 using namespace std::string_literals;
 
@@ -69,6 +74,72 @@ TEST(PfStorage, FailedWriteKeepsTheOldFile) {
                                 std::filesystem::directory_iterator()),
                   1);
     }
+}
+
+// Another writer's temporary file, or a link planted where one was once made, is neither
+// used nor followed: the save makes a file of its own.
+TEST(PfStorage, TemporaryFilesAreOwnAndNeverFollowALink) {
+    namespace fs = std::filesystem;
+    FakeServices services;
+    services.put("outside", "kept");
+    fs::create_directory(services.path("sub"));
+    services.writable = services.dir + "/sub/";
+    fs::create_symlink(services.path("outside"), services.path("sub/k.tmp"));
+    std::ofstream(services.path("sub/m.tmp"), std::ios::binary) << "another writer's half";
+
+    PF::save_string("k", "new k");
+    PF::save_string("m", "new m");
+    EXPECT_EQ(services.get("outside"), "kept");
+    EXPECT_EQ(services.get("sub/m.tmp"), "another writer's half");
+    EXPECT_TRUE(fs::is_symlink(services.path("sub/k.tmp")));
+    for (const char* key : {"k", "m"}) {
+        EXPECT_FALSE(fs::is_symlink(services.path(std::string("sub/") + key))) << key;
+        EXPECT_EQ(PF::read_string(key), std::string("new ") + key);
+    }
+    // Nothing else is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(services.path("sub")), fs::directory_iterator()),
+              4);
+}
+
+// Two processes saving one slot at once: every read sees one whole document.
+TEST(PfStorage, TwoWritersNeverTearADocument) {
+    FakeServices services;
+    const std::string docs[] = {std::string(40000, 'a') + "end", std::string(30000, 'b') + "end"};
+    PF::save_string("llk_save_max_1", docs[0]);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int i = 0; i < 60; ++i) PF::save_string("llk_save_max_1", docs[w]);
+            _exit(0);
+        }
+    }
+    int torn = 0;
+    int reads = 0;
+    for (int running = 2; running > 0;) {
+        const std::string text = PF::read_string("llk_save_max_1");
+        ++reads;
+        if (text != docs[0] && text != docs[1]) ++torn;
+        running = 0;
+        for (pid_t writer : writers) running += waitpid(writer, nullptr, WNOHANG) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(torn, 0) << reads << " reads";
+    const std::string last = PF::read_string("llk_save_max_1");
+    EXPECT_TRUE(last == docs[0] || last == docs[1]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(services.dir),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// The new name must reach the disk too, not only the new bytes.
+TEST(PfStorage, SaveSyncsTheDirectoryOfTheFile) {
+    FakeServices services;
+    std::filesystem::create_directory(services.path("sub"));
+    PF::save_string(services.path("sub"), "map_postion", "x");
+    EXPECT_EQ(last_synced_directory(), services.path("sub"));
+    PF::save_string("ib_sound", "false");
+    EXPECT_EQ(last_synced_directory(), services.dir);
 }
 
 TEST(PfStorage, UnwritableDirectoryKeepsTheOldFile) {
