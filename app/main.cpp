@@ -1,16 +1,18 @@
 // morvek: the desktop program. Runs the game, or with --view shows one resource.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/services/file_utils.h"
 #include "frame_loop.h"
 #include "game_entry.h"
 #include "options.h"
 #include "resource_root.h"
+#include "text/data_directory_lock.h"
 #include "viewer_application.h"
 
 #ifdef MORVEK_WITH_DESKTOP_HOST
@@ -56,6 +58,17 @@ int run(const app::Options& options, const std::string& argv0) {
     }
     // Made (and any problem with it logged) now, not at the first save.
     engine::FileUtils::instance().set_writable_path(backend.writable_directory());
+    // One game per data directory: a second one would overwrite the first one's saves.
+    std::optional<DataDirectoryLock> data_lock;
+    if (options.view.empty()) {
+        const std::string data_dir = engine::FileUtils::instance().writable_path();
+        data_lock.emplace(data_dir);
+        if (data_lock->state() == DataDirectoryLock::State::busy) {
+            std::cerr << "morvek: another morvek is already running on the data directory "
+                      << data_dir << '\n';
+            return 1;
+        }
+    }
 #ifdef MORVEK_WITH_DESKTOP_HOST
     host::DesktopHost desktop;
     host::EngineOverlayPresenter presenter;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "text/data_directory_lock.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,6 +121,25 @@ TEST(MorvekProgram, NoViewRunsThePlaceholderOnTheMenu) {
     EXPECT_NE(r.output.find("not in this build yet"), std::string::npos) << r.output;
     EXPECT_EQ(png_size(shot), std::make_pair(480, 800));
     EXPECT_NE(r.output.find("software"), std::string::npos) << r.output;
+}
+
+TEST(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
+    const fs::path data = fs::path(::testing::TempDir()) / "morvek_data_locked";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string args = "--headless --software --frames 2 --data-dir " + data.string();
+    {
+        DataDirectoryLock running(data.string());
+        ASSERT_TRUE(running.held());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("already running on the data directory"), std::string::npos)
+            << r.output;
+        // The viewer saves nothing and needs no lock.
+        EXPECT_EQ(run(args + " --view background/background_menu.jpg").code, 0);
+    }
+    const RunResult r = run(args);
+    EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
