@@ -3,6 +3,7 @@
 // whole-file reading, the visible size, the audio engine and the clock. One seam, so that
 // text/ and model/ tests can run on a fake and the game on the engine.
 
+#include <cstddef>
 #include <string>
 
 class AppServices {
@@ -30,6 +31,12 @@ public:
     // Wall-clock seconds.
     virtual double clock_seconds() = 0;
 
-    // The whole file at a plain path, for services that read straight from disk.
+    // Stored files are small (the saved game of the largest board is about 12 KB): a bigger
+    // one is not ours and is not read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
+    // The whole file at a plain path, for services that read straight from disk. Only a
+    // regular file (or a link to one) of at most kMaxFileBytes is read: a directory, a FIFO
+    // or a device in its place is no document.
     static bool read_disk_file(const std::string& path, std::string& out);
 };

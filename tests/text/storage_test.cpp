@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_services.h"
@@ -154,6 +157,41 @@ TEST(PfStorage, UnwritableDirectoryKeepsTheOldFile) {
     services.writable.clear();
     EXPECT_EQ(PF::read_string("k"), "old");
     EXPECT_EQ(services.get("plain"), "file");
+}
+
+// Anything but a regular file within the limit is no document: no exception, no wait for
+// a writer, no endless read.
+TEST(PfStorage, OnlyRegularFilesWithinTheLimitAreRead) {
+    namespace fs = std::filesystem;
+    FakeServices services;
+    fs::create_directory(services.path("llk_save_max_1"));
+    fs::create_symlink("/dev/zero", services.path("llk_save_max_2"));
+    {
+        std::ofstream(services.path("big"), std::ios::binary);
+        std::ofstream(services.path("limit"), std::ios::binary);
+    }
+    fs::resize_file(services.path("big"), AppServices::kMaxFileBytes + 1);
+    fs::resize_file(services.path("limit"), AppServices::kMaxFileBytes);
+    for (const char* key : {"llk_save_max_1", "llk_save_max_2", "big"}) {
+        std::string out = "untouched";
+        EXPECT_FALSE(AppServices::read_disk_file(services.path(key), out)) << key;
+        EXPECT_EQ(PF::read_string(key), "") << key;
+    }
+    EXPECT_EQ(PF::read_string("limit").size(), AppServices::kMaxFileBytes);
+
+    // A FIFO: a writer stands by so that a reader that opens it is not stuck for ever.
+    ASSERT_EQ(mkfifo(services.path("ib_music").c_str(), 0600), 0);
+    std::thread writer([&services] {
+        const int fd = open(services.path("ib_music").c_str(), O_WRONLY);
+        if (fd < 0) return;
+        if (write(fd, "false", 5) != 5) ADD_FAILURE() << "FIFO write";
+        close(fd);
+    });
+    const std::string read = PF::read_string("ib_music");
+    const int release = open(services.path("ib_music").c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    close(release);
+    EXPECT_EQ(read, "");
 }
 
 TEST(PfStorage, MusicNamesTurnIntoShippedFiles) {

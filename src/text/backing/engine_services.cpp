@@ -1,9 +1,7 @@
 // App services on the engine layer.
-#include <filesystem>
-#include <system_error>
 
-#include "engine/services/audio_engine.h"
 #include "engine/scene/director.h"
+#include "engine/services/audio_engine.h"
 #include "engine/services/file_utils.h"
 #include "text/app_services.h"
 
@@ -16,11 +14,7 @@ public:
     }
 
     bool read_file(const std::string& path, std::string& out) override {
-        // A missing file is the normal first run, not worth the reader's warning.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return false;
-        out = engine::FileUtils::instance().read_text(path);
-        return true;
+        return read_disk_file(path, out);
     }
 
     void play_effect(const std::string& file) override {

@@ -1,7 +1,5 @@
 // App services for a build without the engine layer: plain files, no sound, no view.
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
 #include "text/app_services.h"
 
