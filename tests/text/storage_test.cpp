@@ -166,10 +166,8 @@ TEST(PfStorage, OnlyRegularFilesWithinTheLimitAreRead) {
     FakeServices services;
     fs::create_directory(services.path("llk_save_max_1"));
     fs::create_symlink("/dev/zero", services.path("llk_save_max_2"));
-    {
-        std::ofstream(services.path("big"), std::ios::binary);
-        std::ofstream(services.path("limit"), std::ios::binary);
-    }
+    services.put("big", "");
+    services.put("limit", "");
     fs::resize_file(services.path("big"), AppServices::kMaxFileBytes + 1);
     fs::resize_file(services.path("limit"), AppServices::kMaxFileBytes);
     for (const char* key : {"llk_save_max_1", "llk_save_max_2", "big"}) {
