@@ -185,7 +185,7 @@ TEST_F(ActionTiming, StopAllActionsFromInsideACallStopsTheRestOfItsSequence) {
 }
 
 TEST_F(ActionTiming, StopByTagLeavesOtherActions) {
-    Action* tagged = node()->run_action(Sequence::create({Delay::create(0.5), count_call()}));
+    ActionPtr tagged = node()->run_action(Sequence::create({Delay::create(0.5), count_call()}));
     tagged->set_tag(7);
     node()->run_action(Sequence::create({Delay::create(0.5), count_call()}));
     node()->stop_action_by_tag(7);

@@ -1,9 +1,9 @@
 // Layout documents as node trees, and their timelines on the virtual clock.
+#include "engine/draw/sprite.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label_atlas.h"
 #include "engine/widgets/loading_bar.h"
 #include "engine/widgets/panel.h"
-#include "engine/draw/sprite.h"
 #include "engine/widgets/text_bmfont.h"
 #include "ui_fixture.h"
 
@@ -187,6 +187,54 @@ TEST_F(LayoutLoader, OneShotMovieRemovesItselfWhenDone) {
     backend.step_frames(2);
     EXPECT_EQ(scene->child_count(), 0u);
     EXPECT_EQ(Probe::live, 0);  // the whole tree is freed
+}
+
+// A dialog: the intro plays once, then its finished callback loops the idle range.
+TEST_F(LayoutLoader, PlayFromTheFinishedCallbackStartsTheTimelineAgain) {
+    PlayingLayout dialog;
+    int finished = 0;
+    dialog = play_layout(write_file("movie.csb", kMovie), 0, 30, false, [&] {
+        if (++finished == 1) dialog.timeline->play("tail", true);
+    });
+    scene->add_child(dialog.root);
+    Node* box = dialog.root->find_descendant("box");
+    backend.step_frames(30);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FLOAT_EQ(box->position().x, 80);  // frame 40 shows at once
+    backend.step_frames(10);
+    EXPECT_FLOAT_EQ(box->position().x, 100);
+    backend.step_frames(10);
+    EXPECT_FLOAT_EQ(box->position().x, 80);  // looped back to 40
+    EXPECT_EQ(dialog.root->running_action_count(), 1u);
+    EXPECT_TRUE(dialog.timeline->is_looping());
+}
+
+// Read after the play-once ends (it was freed with the action before), then played again
+// later; a timeline that outlives its root stays readable and plays nowhere.
+TEST_F(LayoutLoader, FinishedTimelineStaysReadableAndPlaysAgain) {
+    PlayingLayout movie = play_layout(write_file("movie.csb", kMovie), 0, 30, false);
+    scene->add_child(movie.root);
+    backend.step_frames(31);
+    EXPECT_EQ(movie.root->running_action_count(), 0u);
+    EXPECT_TRUE(movie.timeline->is_done());
+    EXPECT_EQ(movie.timeline->current_frame(), 30);
+
+    movie.timeline->play(0, 10, false);
+    Node* box = movie.root->find_descendant("box");
+    EXPECT_FLOAT_EQ(box->position().x, 0);
+    backend.step_frames(5);
+    EXPECT_FLOAT_EQ(box->position().x, 10);
+    EXPECT_EQ(movie.timeline->current_frame(), 5);
+
+    movie.timeline->play(0, 10, false);  // while running: jumps, still one action
+    EXPECT_EQ(movie.root->running_action_count(), 1u);
+
+    movie.root->remove_from_parent();
+    backend.step_frame();
+    EXPECT_EQ(movie.timeline->target(), nullptr);  // the root is gone
+    movie.timeline->play(0, 10, false);
+    backend.step_frames(20);
+    EXPECT_EQ(movie.timeline->current_frame(), -1);  // no frame shown anywhere
 }
 
 }  // namespace

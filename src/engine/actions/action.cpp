@@ -5,7 +5,7 @@
 namespace engine {
 
 void Action::start(Node* target) {
-    target_ = target;
+    target_ = WeakNode(target);
     done_ = false;
     stopped_ = false;
 }

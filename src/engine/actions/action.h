@@ -4,11 +4,9 @@
 #include <limits>
 #include <memory>
 
-namespace engine {
+#include "engine/scene/node.h"
 
-class Node;
-class Action;
-using ActionPtr = std::shared_ptr<Action>;
+namespace engine {
 
 // Times within this of a duration count as reached, so that 30 frames of 1/60 s complete
 // a 0.5 s interval although the sum in floating point may fall a hair short.
@@ -17,7 +15,7 @@ inline constexpr double forever = std::numeric_limits<double>::infinity();
 
 // Something that changes a node over time. Runs on one node at a time (clone() gives a
 // fresh copy). Time is always handed in: nothing here reads a clock.
-class Action {
+class Action : public std::enable_shared_from_this<Action> {
 public:
     virtual ~Action() = default;
 
@@ -34,7 +32,8 @@ public:
 
     bool is_done() const { return done_; }
     bool is_stopped() const { return stopped_; }
-    Node* target() const { return target_; }
+    // The node it was last started on; null before that and once that node is freed.
+    Node* target() const { return target_.get(); }
     int tag() const { return tag_; }
     void set_tag(int tag) { tag_ = tag; }
 
@@ -44,7 +43,7 @@ protected:
 private:
     friend class Node;
     std::uint64_t run_serial_ = 0;  // when Node::run_action took it, in run order
-    Node* target_ = nullptr;
+    WeakNode target_;
     int tag_ = -1;
     bool done_ = false;
     bool stopped_ = false;

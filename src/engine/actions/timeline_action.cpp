@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw/picture.h"
+#include "engine/draw/sprite.h"
+#include "engine/scene/node.h"
+#include "engine/services/log.h"
 #include "engine/widgets/image_view.h"
 #include "engine/widgets/label_atlas.h"
 #include "engine/widgets/loading_bar.h"
-#include "engine/services/log.h"
-#include "engine/scene/node.h"
-#include "engine/draw/picture.h"
-#include "engine/draw/sprite.h"
 #include "engine/widgets/text_bmfont.h"
 
 namespace engine {
@@ -94,7 +94,12 @@ void TimelineAction::play(int start, int end, bool loop) {
     loop_ = loop;
     elapsed_ = 0;
     current_ = -1;
-    if (target()) apply_frame(start_);
+    if (is_done() && !is_stopped()) {
+        // Bindings were let go at the end: running again binds afresh.
+        if (Node* root = target()) root->run_action(shared_from_this());
+    } else if (target() && !is_stopped()) {
+        apply_frame(start_);
+    }
 }
 
 bool TimelineAction::play(std::string_view animation, bool loop) {
@@ -161,6 +166,8 @@ double TimelineAction::step(double dt) {
     }
     apply_frame(end_);
     finish();
+    // Done: hold the tree's nodes no longer (a caller may keep this timeline long after).
+    bindings_.clear();
     const double left = std::max(0.0, elapsed_ - span / fps);
     // Last: the callback may remove the root and with it this action.
     if (finished_) {
@@ -168,6 +175,11 @@ double TimelineAction::step(double dt) {
         finished();
     }
     return left;
+}
+
+void TimelineAction::stop() {
+    Action::stop();
+    bindings_.clear();
 }
 
 ActionPtr TimelineAction::clone() const {

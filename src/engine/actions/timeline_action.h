@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/actions/action.h"
-#include "engine/scene/retained.h"
 #include "engine/actions/timeline.h"
+#include "engine/scene/retained.h"
 
 namespace engine {
 
@@ -22,11 +22,15 @@ public:
 
     // Frames a to b (b < 0: the last frame), clamped to the timeline. Once: done at frame b,
     // then the finished callback runs. Loop: after b comes a again, until stopped.
-    // Call before run_action, or while running to jump to a new range.
+    // Before run_action: sets the range. While running: jumps to the new range. Once
+    // finished (also from the finished callback): runs again on the same root, from the next
+    // frame, if that root still exists. A stopped timeline stays stopped.
     void play(int start, int end, bool loop);
     // A named animation range; false (nothing changes) when there is no such animation.
     bool play(std::string_view animation, bool loop);
-    // Runs once when a non-looping play reaches its end frame. It may remove the root.
+    // Runs once when a non-looping play reaches its end frame. It may remove the root or
+    // play again. Reach this timeline through a plain pointer here: a shared_ptr captured
+    // by the callback would keep the timeline alive forever.
     void set_finished_callback(std::function<void()> callback) { finished_ = std::move(callback); }
 
     int current_frame() const { return current_; }
@@ -37,6 +41,7 @@ public:
 
     void start(Node* target) override;
     double step(double dt) override;
+    void stop() override;
     double duration() const override;
     ActionPtr clone() const override;
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/picture.h"
+#include "engine/draw/sprite.h"
+#include "engine/readers/layout_document.h"
+#include "engine/readers/reader_log.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image_view.h"
 #include "engine/widgets/label_atlas.h"
-#include "engine/readers/layout_document.h"
 #include "engine/widgets/loading_bar.h"
 #include "engine/widgets/panel.h"
-#include "engine/draw/picture.h"
-#include "engine/readers/reader_log.h"
-#include "engine/draw/sprite.h"
 #include "engine/widgets/text_bmfont.h"
 
 namespace engine {
@@ -202,7 +202,8 @@ PlayingLayout play_layout(std::string_view file, int start, int end, bool loop,
     if (!out.root) return out;
     timeline->play(start, end, loop);
     timeline->set_finished_callback(std::move(finished));
-    out.timeline = static_cast<TimelineAction*>(out.root->run_action(timeline));
+    out.root->run_action(timeline);  // a fresh action: it runs as it is, never a copy
+    out.timeline = std::move(timeline);
     return out;
 }
 

@@ -21,8 +21,9 @@ Node* load_layout(std::string_view file);
 std::shared_ptr<TimelineAction> load_layout_timeline(std::string_view file);
 
 struct PlayingLayout {
-    Node* root = nullptr;                // null when the document could not be loaded
-    TimelineAction* timeline = nullptr;  // owned by root
+    Node* root = nullptr;  // null when the document could not be loaded
+    // Runs on root; stays readable after it ends, and play() on it runs it again.
+    std::shared_ptr<TimelineAction> timeline;
 };
 
 // The tree with its timeline running on the root, frames a to b (b < 0: to the end) once or

@@ -5,8 +5,8 @@
 
 #include "engine/actions/action.h"
 #include "engine/scene/director.h"
-#include "engine/services/log.h"
 #include "engine/scene/retained.h"
+#include "engine/services/log.h"
 
 namespace engine {
 
@@ -34,9 +34,16 @@ Node* Node::create() {
     return make_node<Node>();
 }
 
+WeakNode::WeakNode(Node* node) {
+    if (!node) return;
+    if (!node->watch_) node->watch_ = std::make_shared<Node*>(node);
+    slot_ = node->watch_;
+}
+
 Node::Node() : arrival_(next_arrival()) {}
 
 Node::~Node() {
+    if (watch_) *watch_ = nullptr;
     clear_actions();
     Director::instance().event_dispatcher().remove_listeners_for(this);
     for (Node* child : children_) {
@@ -263,9 +270,10 @@ std::uint8_t Node::displayed_opacity() const {
 
 // ---- actions ----
 
-Action* Node::run_action(ActionPtr action) {
+ActionPtr Node::run_action(ActionPtr action) {
     if (!action) return nullptr;
-    if (action->target() && !action->is_done() && !action->is_stopped()) {
+    const bool listed = std::find(actions_.begin(), actions_.end(), action) != actions_.end();
+    if (!listed && action->target() && !action->is_done() && !action->is_stopped()) {
         // Already running on a node: a copy keeps both correct.
         ActionPtr copy = action->clone();
         if (!copy) {
@@ -276,11 +284,12 @@ Action* Node::run_action(ActionPtr action) {
     }
     action->run_serial_ = ++action_serial;
     action->start(this);
-    actions_.push_back(action);
-    return action.get();
+    // Still listed (run again from its own finished callback): restarted in place.
+    if (!listed) actions_.push_back(action);
+    return action;
 }
 
-void Node::stop_action(Action* action) {
+void Node::stop_action(const Action* action) {
     auto it = std::find_if(actions_.begin(), actions_.end(),
                            [&](const ActionPtr& a) { return a.get() == action; });
     if (it == actions_.end()) return;
@@ -290,11 +299,11 @@ void Node::stop_action(Action* action) {
 }
 
 void Node::stop_action_by_tag(int tag) {
-    if (Action* a = action_by_tag(tag)) stop_action(a);
+    if (ActionPtr a = action_by_tag(tag)) stop_action(a);
 }
 
 void Node::stop_all_actions_by_tag(int tag) {
-    while (Action* a = action_by_tag(tag)) stop_action(a);
+    while (ActionPtr a = action_by_tag(tag)) stop_action(a);
 }
 
 void Node::stop_all_actions() {
@@ -307,9 +316,9 @@ void Node::clear_actions() {
     for (const ActionPtr& a : old) a->stop();
 }
 
-Action* Node::action_by_tag(int tag) const {
+ActionPtr Node::action_by_tag(int tag) const {
     for (const ActionPtr& a : actions_) {
-        if (a->tag() == tag && !a->is_stopped()) return a.get();
+        if (a->tag() == tag && !a->is_stopped()) return a;
     }
     return nullptr;
 }

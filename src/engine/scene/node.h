@@ -6,14 +6,28 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/affine.h"
 #include "engine/draw/draw_context.h"
+#include "engine/scene/affine.h"
 #include "engine/scene/geometry.h"
 
 namespace engine {
 
 class Action;
+class Node;
 using ActionPtr = std::shared_ptr<Action>;
+
+// Watches a node without keeping it: get() is null once the node is freed. For holders that
+// outlive what they watch (a finished action that may be played again).
+class WeakNode {
+public:
+    WeakNode() = default;
+    explicit WeakNode(Node* node);
+    Node* get() const { return slot_ ? *slot_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::shared_ptr<Node* const> slot_;
+};
 
 // A scene-graph node. Ownership: a parent owns its children. create() returns a
 // non-owning pointer; a node that is never added to a parent is freed at the end of the
@@ -113,13 +127,16 @@ public:
     virtual void set_color(Color3 color) { color_ = color; }
 
     // --- actions ---
-    // Runs from the next step. Returns the action (owned by this node) or null.
-    Action* run_action(ActionPtr action);
-    void stop_action(Action* action);
+    // Runs from the next step. Returns the action that runs (a copy when the given one
+    // already runs on another node), or null. The handle stays valid after the action ends
+    // or the node goes; running the same action again on this node restarts it.
+    ActionPtr run_action(ActionPtr action);
+    void stop_action(const Action* action);
+    void stop_action(const ActionPtr& action) { stop_action(action.get()); }
     void stop_action_by_tag(int tag);
     void stop_all_actions_by_tag(int tag);
     void stop_all_actions();
-    Action* action_by_tag(int tag) const;
+    ActionPtr action_by_tag(int tag) const;
     std::size_t running_action_count() const;
 
     // Per-node pause: its actions, update and listeners stop until resume().
@@ -164,12 +181,15 @@ public:
     void step_actions(double dt, std::uint64_t run_until);
 
 private:
+    friend class WeakNode;
+
     void insert_child(Node* child);
     void detach_child(Node* child, bool cleanup);
     void clear_actions();
 
     int references_ = 1;
-    bool deferred_ = false;  // waiting in the director's graveyard
+    std::shared_ptr<Node*> watch_;  // made by the first WeakNode; cleared when freed
+    bool deferred_ = false;         // waiting in the director's graveyard
     std::string name_;
     int tag_ = -1;
     Node* parent_ = nullptr;
