@@ -32,6 +32,10 @@ MorvekManager::MorvekManager() = default;
 
 MorvekManager::~MorvekManager() = default;
 
+void MorvekManager::reset() {
+    *this = MorvekManager();
+}
+
 void MorvekManager::of_init_model(std::string mode_text) {
     mode = std::move(mode_text);
     set_board_size_for_mode();

@@ -21,6 +21,10 @@ public:
     MorvekManager(const MorvekManager&) = delete;
     MorvekManager& operator=(const MorvekManager&) = delete;
 
+    // Back to the state after static initialisation, in place: `g` keeps pointing here.
+    // Each test that plays a game starts from this.
+    void reset();
+
     // Mode setup: loads the mode's best score and saved game, or starts level 1.
     void of_init_model(std::string mode_text);
     // Starts level index + 1 on a new board; index 0 also resets the score. Always true.
@@ -97,6 +101,8 @@ public:
     int32_t pause_dialog_count = 0;
 
 private:
+    MorvekManager& operator=(MorvekManager&&) = default;
+
     // Columns from the mode and rows from the visible height, at least one row.
     void set_board_size_for_mode();
 };

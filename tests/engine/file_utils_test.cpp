@@ -7,15 +7,7 @@
 namespace engine::testing {
 namespace {
 
-class Files : public EngineTest {
-protected:
-    void TearDown() override {
-        FileUtils::instance().set_resource_root(saved_root);
-        FileUtils::instance().set_writable_path("");
-        EngineTest::TearDown();
-    }
-    std::string saved_root = FileUtils::instance().resource_root();
-};
+using Files = EngineTest;  // the backend's reset clears what a test sets
 
 TEST_F(Files, WritablePathEndsWithASeparator) {
     const std::string dir = FileUtils::instance().writable_path();

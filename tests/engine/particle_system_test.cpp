@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/services/file_utils.h"
-#include "engine/effects/particle_batch_node.h"
-#include "engine/scene/retained.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/effects/particle_batch_node.h"
+#include "engine/scene/retained.h"
+#include "engine/services/file_utils.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {
@@ -117,11 +117,9 @@ TEST_F(Particles, EmitterFileDrawsAdditiveQuadsWithItsTexture) {
 
 TEST_F(Particles, ResourceNamesResolveTheTextureBesideTheList) {
     FileUtils& files = FileUtils::instance();
-    const std::string root = files.resource_root();
     files.set_resource_root(std::string(MORVEK_SOURCE_DIR) + "/tests/engine");
     ParticleSystem* system = ParticleSystem::create("fixtures/effects_emitter.plist");
     const std::string beside = files.full_path("fixtures/effects_particle.png");
-    files.set_resource_root(root);
     ASSERT_NE(system->texture(), nullptr);
     EXPECT_EQ(system->texture()->key(), beside);
 }

@@ -23,6 +23,29 @@ TEST(MorvekManagerGlobal, ExistsBeforeMainWithConstructorDefaults) {
     EXPECT_TRUE(fresh.screen_symbol.empty());
 }
 
+// A flow test that played a game leaves none of it to the next one.
+TEST(MorvekManagerGlobal, ResetGivesTheFreshGameInPlace) {
+    MorvekManager* const before = g;
+    g->visible_size = {480, 800};
+    g->of_init_model("2");
+    g->of_start(0);
+    g->of_add_score(50);
+    g->is_sound_on = false;
+    g->dialog_count = 2;
+    g->reset();
+    EXPECT_EQ(g, before);
+    const MorvekManager fresh;
+    EXPECT_EQ(g->mode, fresh.mode);
+    EXPECT_EQ(g->game_level, fresh.game_level);
+    EXPECT_EQ(g->score_current, fresh.score_current);
+    EXPECT_EQ(g->row_count, fresh.row_count);
+    EXPECT_TRUE(g->screen_map.empty());
+    EXPECT_TRUE(g->symbol_images.empty());
+    EXPECT_EQ(g->is_sound_on, fresh.is_sound_on);
+    EXPECT_EQ(g->dialog_count, 0);
+    EXPECT_EQ(g->visible_size.width, 0.0f);
+}
+
 struct TimeCase {
     std::string mode;
     int64_t level;

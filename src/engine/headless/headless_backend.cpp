@@ -44,7 +44,7 @@ HeadlessBackend::HeadlessBackend(HeadlessOptions options) : view_size_(options.v
 
 HeadlessBackend::~HeadlessBackend() {
     Director& director = Director::instance();
-    director.shutdown();
+    director.reset();
     if (director.backend() == this) director.set_backend(nullptr);
     if (own_writable_) {
         std::error_code ec;

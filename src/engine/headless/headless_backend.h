@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/backend.h"
 #include "engine/headless/recording_audio.h"
+#include "engine/scene/backend.h"
 
 namespace engine::headless {
 
@@ -20,8 +20,8 @@ struct HeadlessOptions {
 
 // Deterministic backend: the clock moves only when told, input is scripted, audio is
 // recorded, draws are counted. Pictures are decoded (SDL2_image, no display) to learn
-// their real sizes. Constructing installs it in the director; destroying shuts the
-// engine down (every scene, node, texture and frame freed) and detaches it.
+// their real sizes. Constructing installs it in the director; destroying resets the engine
+// (Director::reset: every scene, node and cache freed, file utilities cleared) and detaches it.
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(HeadlessOptions options = {});

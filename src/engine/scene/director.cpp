@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/application.h"
-#include "engine/readers/bmfont_cache.h"
-#include "engine/services/log.h"
-#include "engine/scene/node.h"
-#include "engine/scene/scene.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/readers/bmfont_cache.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/scene/application.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 
 namespace engine {
 
@@ -232,6 +234,7 @@ void Director::shutdown() {
     }
     drain_pool();
     drain_graveyard();
+    clear_layout_cache();
     SpriteFrameCache::instance().clear();
     // Fonts hold texture pointers: they go with the textures.
     BMFontCache::instance().clear();
@@ -243,6 +246,12 @@ void Director::shutdown() {
     frames_ = 0;
     drawn_frames_ = 0;
     frame_interval_ = 1.0 / 60.0;
+}
+
+void Director::reset() {
+    shutdown();
+    attributes_ = ViewAttributes{};
+    FileUtils::instance().reset();
 }
 
 }  // namespace engine

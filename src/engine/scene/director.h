@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/backend.h"
 #include "engine/draw/draw_list.h"
 #include "engine/input/event_dispatcher.h"
-#include "engine/scene/geometry.h"
 #include "engine/input/input_event.h"
+#include "engine/scene/backend.h"
+#include "engine/scene/geometry.h"
 #include "engine/scene/scheduler.h"
 
 namespace engine {
@@ -80,9 +80,14 @@ public:
     void defer_delete(Node* node) { graveyard_.push_back(node); }
     void autorelease(Node* node) { pool_.push_back(node); }
 
-    // Ends every scene, frees all nodes, listeners, frames and textures; back to the state
-    // of a fresh process (the backend stays attached).
+    // Ends every scene; frees all nodes and listeners and empties every cache (layout
+    // documents, fonts, sprite frames, textures); the loop as when the process started.
+    // Keeps the backend, the view attributes and the file utilities' settings, so a backend
+    // made after the resource root was set still finds it.
     void shutdown();
+    // shutdown(), and the view attributes and the file utilities back to a fresh process's.
+    // Backends do this when they go away, so each test that makes one starts clean.
+    void reset();
 
     // Marks a span in which node frees are deferred (a step, a dispatch).
     class BusyScope {

@@ -61,7 +61,7 @@ SdlBackend::SdlBackend(SdlOptions options) : options_(std::move(options)) {
 SdlBackend::~SdlBackend() {
     Director& director = Director::instance();
     if (director.backend() == this) {
-        director.shutdown();
+        director.reset();
         director.set_backend(nullptr);
     }
     audio_.close();

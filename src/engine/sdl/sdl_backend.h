@@ -45,8 +45,8 @@ struct FramePixels {
 };
 
 // Window, renderer, input, lifecycle, audio and screenshots on SDL2. Constructing
-// initialises SDL and installs it in the director; destroying shuts the engine down
-// (every scene, node and texture freed), detaches it and quits SDL. ok() is false when SDL
+// initialises SDL and installs it in the director; destroying resets the engine
+// (Director::reset), detaches it and quits SDL. ok() is false when SDL
 // has no usable video driver; every call is then harmless.
 class SdlBackend : public Backend {
 public:

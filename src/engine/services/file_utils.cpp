@@ -23,6 +23,11 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
+void FileUtils::reset() {
+    resource_root_.clear();
+    writable_path_.clear();
+}
+
 void FileUtils::set_resource_root(std::string directory) {
     resource_root_ = with_separator(std::move(directory));
 }

@@ -31,6 +31,9 @@ public:
     std::string writable_path() const;
     void set_writable_path(std::string directory);
 
+    // Back to a fresh process: no resource root, no explicit writable directory.
+    void reset();
+
 private:
     std::string resource_root_;
     std::string writable_path_;

@@ -1,21 +1,24 @@
 #include "engine/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
-#include "engine/scene/application.h"
-#include "engine/services/audio_engine.h"
-#include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
-#include "engine/scene/scene.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/scene/application.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/services/audio_engine.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 
 namespace engine::headless {
 namespace {
@@ -88,7 +91,6 @@ TEST_F(Headless, DecodesPicturesToLearnTheirSize) {
     EXPECT_EQ(Sprite::create("pic.bmp")->content_size(), (Size{5, 3}));
     t->set_alias_parameters();
     EXPECT_EQ(backend.texture_filter(t->handle()), TextureFilter::nearest);
-    FileUtils::instance().set_resource_root("");
 }
 
 TEST_F(Headless, DamagedOrMissingPictureLogsAndGivesNull) {
@@ -98,7 +100,6 @@ TEST_F(Headless, DamagedOrMissingPictureLogsAndGivesNull) {
     EXPECT_EQ(TextureCache::instance().add_image("missing.png"), nullptr);
     EXPECT_EQ(log.warnings().size(), 2u);
     EXPECT_EQ(backend.live_texture_count(), 0u);
-    FileUtils::instance().set_resource_root("");
 }
 
 TEST_F(Headless, AudioCallsAreRecorded) {
@@ -220,6 +221,41 @@ TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_EQ(Director::instance().backend(), nullptr);
+}
+
+// What one test sets up (roots, directories, cached documents) is gone for the next, even
+// when it stopped early.
+TEST(HeadlessLifetime, GoingAwayResetsTheFileUtilitiesAndEveryCache) {
+    const std::string dir =
+        std::filesystem::temp_directory_path() / ("morvek-reset-" + std::to_string(getpid()) + "/");
+    std::filesystem::create_directories(dir);
+    const auto write_root = [&](const char* name) {
+        std::ofstream(dir + "doc.csb") << R"({"root": {"name": ")" << name << R"("}})";
+    };
+    write_root("first");
+    {
+        HeadlessBackend backend;
+        FileUtils::instance().set_resource_root(dir);
+        FileUtils::instance().set_writable_path(dir + "saves");
+        ViewAttributes attributes;
+        attributes.depth_bits = 16;
+        Director::instance().set_view_attributes(attributes);
+        Node* root = load_layout("doc.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), "first");
+    }
+    EXPECT_EQ(FileUtils::instance().resource_root(), "");
+    EXPECT_EQ(FileUtils::instance().writable_path(), "");
+    EXPECT_EQ(Director::instance().view_attributes().depth_bits, 24);
+    write_root("second");
+    {
+        HeadlessBackend backend;
+        EXPECT_NE(FileUtils::instance().writable_path(), dir + "saves/");
+        Node* root = load_layout(dir + "doc.csb");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->name(), "second");  // read again, not the cached document
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessLifetime, VisibleSizeIsTheViewSize) {
