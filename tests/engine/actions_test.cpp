@@ -27,6 +27,18 @@ TEST_F(Actions, MoveToAndMoveBy) {
     EXPECT_EQ(sprite->position(), (Vec2{110, 60}));
 }
 
+// start + (end - start) in floats misses 45.2 when falling from 1045.2.
+TEST_F(Actions, MoveToAndJumpToEndExactlyOnTheirPoint) {
+    sprite->set_position(45.2f, 1045.2f);
+    sprite->run_action(MoveTo::create(1.0, {45.2f, 45.2f}));
+    backend.step(1.0);
+    EXPECT_EQ(sprite->position(), (Vec2{45.2f, 45.2f}));
+    sprite->set_position(0.1f, 1316.4f);
+    sprite->run_action(JumpTo::create(0.3, {3.3f, 316.4f}, 5.0f, 1));
+    backend.step(0.3);
+    EXPECT_EQ(sprite->position(), (Vec2{3.3f, 316.4f}));
+}
+
 TEST_F(Actions, JumpRisesToItsHeightAndLandsOnTheTarget) {
     sprite->set_position(0, 0);
     sprite->run_action(JumpBy::create(1.0, {0, 0}, 20.0f, 2));

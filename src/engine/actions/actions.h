@@ -82,12 +82,16 @@ protected:
     Vec2 start_;
 };
 
+// Ends exactly on the position, which start + (end - start) in floats may miss by a bit.
 class MoveTo : public MoveBy {
 public:
     static std::shared_ptr<MoveTo> create(double seconds, Vec2 position);
     MoveTo(double seconds, Vec2 position) : MoveBy(seconds, {}), end_(position) {}
     void start(Node* target) override;
     ActionPtr clone() const override;
+
+protected:
+    void update(double t) override;
 
 private:
     Vec2 end_;
@@ -117,6 +121,9 @@ public:
         : JumpBy(seconds, {}, height, jumps), end_(position) {}
     void start(Node* target) override;
     ActionPtr clone() const override;
+
+protected:
+    void update(double t) override;
 
 private:
     Vec2 end_;

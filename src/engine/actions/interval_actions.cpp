@@ -52,6 +52,10 @@ void MoveTo::start(Node* target) {
     delta_ = end_ - start_;
 }
 
+void MoveTo::update(double t) {
+    target()->set_position(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
+}
+
 // ---- jump ----
 
 std::shared_ptr<JumpBy> JumpBy::create(double seconds, Vec2 delta, float height, int jumps) {
@@ -84,6 +88,11 @@ ActionPtr JumpTo::clone() const {
 void JumpTo::start(Node* target) {
     JumpBy::start(target);
     delta_ = end_ - start_;
+}
+
+void JumpTo::update(double t) {
+    JumpBy::update(t);
+    if (t >= 1.0) target()->set_position(end_);
 }
 
 // ---- scale ----

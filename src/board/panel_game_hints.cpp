@@ -1,0 +1,88 @@
+// PanelGame round ends from the board's side: hints, no move left, time up.
+#include "board/board_cells.h"
+#include "board/board_owner.h"
+#include "board/panel_game.h"
+#include "board/sprite_morvek.h"
+#include "engine/actions/actions.h"
+#include "engine/draw/sprite.h"
+#include "host/pf_java.h"
+#include "model/morvek_manager.h"
+#include "ui/pui.h"
+
+using board_cells::sprite_at;
+
+namespace {
+
+constexpr int kTicksBeforeHint = 5;
+
+}  // namespace
+
+void PanelGame::do_help_next_points() {
+    idle_ticks += 1;
+    if (idle_ticks < kTicksBeforeHint) return;
+    const std::vector<CellPoint> cells = g->of_find_next();
+    if (cells.size() >= 2) {
+        for (int i = 0; i < 2; ++i) {
+            SpriteMorvek* sprite = sprite_at(*this, cells[static_cast<std::size_t>(i)]);
+            if (!sprite) continue;
+            // One turn at a time, so the symbol stops upright when the hints stop.
+            sprite->stop_action_by_tag(board_cells::kSpinTag);
+            sprite->set_rotation(0);
+            auto spin = engine::RotateBy::create(1.0, 360);
+            spin->set_tag(board_cells::kSpinTag);
+            sprite->run_action(spin);
+        }
+        return;
+    }
+    if (!owner || owner->is_over) return;
+    owner->is_over = true;
+    // A board without a symbol left has nothing to lose: it counts as cleared.
+    if (g->is_passed()) {
+        owner->of_succ();
+        return;
+    }
+
+    BoardOwner* board_owner = owner;
+    engine::Node* root = owner->label_root;
+    if (!root) root = owner->owner_node();
+    if (!root) {
+        owner->of_show_finish_dialog();
+        g->play_sound("music/sound_gameover.ogg");
+        return;
+    }
+    engine::Sprite* why =
+        PUI::of_create_sprite_by_position_frame(root, 240, 600, "label_fail_noway_why.png", 9);
+    if (why) {
+        why->set_scale(0);
+        why->run_action(engine::ScaleTo::create(1.0, 1.0f));
+    }
+    engine::Sprite* title =
+        PUI::of_create_sprite_by_position_frame(root, 240, 1400, "label_fail_noway.png", 9);
+    auto then_dialog =
+        engine::Call::create([board_owner] { board_owner->of_show_finish_dialog(); });
+    if (title) {
+        title->set_visible(false);
+        title->run_action(engine::Sequence::create(
+            {engine::Delay::create(2.0), engine::Show::create(),
+             engine::MoveTo::create(0.5, {240, 380}), engine::MoveTo::create(0.2, {240, 420}),
+             engine::MoveTo::create(0.2, {240, 400}), engine::Delay::create(3.0), then_dialog}));
+    } else {
+        root->run_action(engine::Sequence::create({engine::Delay::create(5.9), then_dialog}));
+    }
+    g->play_sound("music/sound_gameover.ogg");
+}
+
+void PanelGame::do_finish_time() {
+    if (!owner || owner->is_over) return;
+    owner->is_over = true;
+    if (g->is_passed()) {
+        owner->of_succ();
+        return;
+    }
+    owner->is_playing = false;
+    if (PFJava::of_static_call_check("of_vedio_can_play")) {
+        owner->of_goon();
+    } else {
+        owner->of_show_finish_dialog();
+    }
+}
