@@ -8,8 +8,10 @@ namespace engine {
 
 namespace {
 
+// In double, so t == 1 lands exactly on b.
 float lerp(float a, float b, double t) {
-    return static_cast<float>(a + (b - a) * t);
+    const double da = a;
+    return static_cast<float>(da + (static_cast<double>(b) - da) * t);
 }
 
 }  // namespace
