@@ -31,6 +31,8 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     s.minimum_size = {static_cast<float>(app::kMinWidth), static_cast<float>(app::kMinHeight)};
     s.hidden = o.headless;
     s.virtual_clock = o.headless;
+    // Nobody listens to a headless run: no sound device is opened (and none complains).
+    s.audio = !o.headless;
     s.software = o.software;
     s.writable_directory = o.data_dir;
     return s;
@@ -53,7 +55,12 @@ int run(const app::Options& options, const std::string& argv0) {
 
     engine::sdl::SdlBackend backend(backend_options(options));
     if (!backend.ok()) {
-        std::cerr << "morvek: no display to draw on; run with --headless\n";
+        if (options.headless) {
+            std::cerr << "morvek: SDL has no video driver to draw with, not even offscreen\n";
+        } else {
+            std::cerr << "morvek: no display to open a window on. To run without one, add "
+                         "--headless, e.g. --headless --screenshot out.png --after 2\n";
+        }
         return 1;
     }
     // Made (and any problem with it logged) now, not at the first save.

@@ -32,6 +32,10 @@ SDL_BlendMode sdl_blend(BlendMode blend) {
     return blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+bool is_windowless_driver(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
 std::string with_separator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
     return dir;
@@ -79,7 +83,18 @@ bool SdlBackend::init_video() {
     if (options_.hidden) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // A phone's back key must reach us as a key, not end the program.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string name = driver ? driver : "";
+        if (options_.hidden || SDL_getenv("SDL_VIDEODRIVER") || !is_windowless_driver(name)) {
+            return true;
+        }
+        // Without a display SDL falls back to a driver that shows nothing: a window asked
+        // for would run unseen, forever.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        log_error(kTag, "no display: SDL found only its " + name + " video driver");
+        return false;
+    }
     const std::string first = sdl_error();
     if (options_.hidden) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);

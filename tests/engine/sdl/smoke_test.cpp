@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "text/data_directory_lock.h"
@@ -22,10 +23,12 @@ struct RunResult {
     std::string output;
 };
 
-RunResult run(const std::string& args) {
-    std::string command = "SDL_AUDIODRIVER=dummy " + kProgram + " " + args + " 2>&1";
+// env: extra VAR=value words (or "env -u VAR"); dir: where to start it, else here.
+RunResult run(const std::string& args, const std::string& env = {}, const std::string& dir = {}) {
+    std::string command = "SDL_AUDIODRIVER=dummy " + env + " " + kProgram + " " + args + " 2>&1";
+    if (!dir.empty()) command = "cd '" + dir + "' && " + command;
 #ifdef MORVEK_KEEP_LOADED
-    command = "LD_PRELOAD='" MORVEK_KEEP_LOADED "' " + command;  // see keep_loaded.cpp
+    command = "export LD_PRELOAD='" MORVEK_KEEP_LOADED "'; " + command;  // see keep_loaded.cpp
 #endif
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -53,6 +56,10 @@ struct ViewCase {
     const char* name;
     std::string file;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name << " " << c.file;
+}
 
 class ViewSmokeTest : public ::testing::TestWithParam<ViewCase> {};
 
@@ -149,6 +156,37 @@ TEST(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
             shot.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(png_size(shot), std::make_pair(120, 200));
+}
+
+// Where a window cannot be shown, SDL would fall back to drawing offscreen and the program
+// would run unseen until killed.
+TEST(MorvekProgram, NoDisplayFailsAndSaysHowToRunHeadless) {
+    const RunResult r = run("--frames 2 --view background/background_menu.jpg",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                            "XDG_RUNTIME_DIR=/nonexistent");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+// A driver that cannot open would warn if the program tried.
+TEST(MorvekProgram, HeadlessOpensNoSoundDevice) {
+    const RunResult r = run("--headless --frames 2 --view background/background_menu.jpg",
+                            "SDL_AUDIODRIVER=no_such_driver");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("audio"), std::string::npos) << r.output;
+}
+
+TEST(MorvekProgram, RelativePathsAreTheCallersOwn) {
+    const fs::path here = fs::path(::testing::TempDir()) / "morvek_caller";
+    fs::remove_all(here);
+    fs::create_directories(here);
+    fs::copy_file(kSource + "/resources/pic/ad_icon.png", here / "mine.png");
+    const RunResult r =
+        run("--headless --view mine.png --screenshot out.png --data-dir saves", {}, here.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_GT(png_size(here / "out.png").first, 0) << r.output;
+    EXPECT_TRUE(fs::is_directory(here / "saves")) << r.output;
 }
 
 }  // namespace
