@@ -3,18 +3,19 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
 #include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/services/log.h"
-#include "engine/effects/particle_system.h"
-#include "engine/scene/scene.h"
 #include "engine/draw/sprite.h"
-#include "engine/widgets/text_bmfont.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/effects/particle_system.h"
+#include "engine/scene/scene.h"
+#include "engine/services/log.h"
+#include "engine/widgets/text_bmfont.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -99,6 +100,10 @@ struct RendererCase {
     bool software;
     int tolerance;  // software pixels are exact; GL may round differently
 };
+
+void PrintTo(const RendererCase& c, std::ostream* os) {
+    *os << c.driver << (c.software ? " software" : " accelerated");
+}
 
 class KnownSceneTest : public ::testing::TestWithParam<RendererCase> {};
 
