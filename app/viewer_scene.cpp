@@ -6,18 +6,18 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
-#include "engine/readers/layout_loader.h"
-#include "engine/services/log.h"
-#include "engine/effects/particle_system.h"
-#include "engine/readers/plist_atlas.h"
-#include "engine/scene/scene.h"
-#include "engine/effects/skeleton_node.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/sprite_frame_cache.h"
-#include "engine/widgets/text_bmfont.h"
 #include "engine/draw/texture.h"
+#include "engine/effects/particle_system.h"
+#include "engine/effects/skeleton_node.h"
+#include "engine/readers/layout_loader.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/services/file_utils.h"
+#include "engine/services/log.h"
+#include "engine/widgets/text_bmfont.h"
 #include "ticker.h"
 
 namespace app {
@@ -79,13 +79,20 @@ engine::Scene* layout_scene(const std::string& file) {
     if (!playing.root) return nullptr;
     *loop = LayoutLoop(file, playing.root);
     const engine::Size view = view_size();
-    engine::Size size = playing.root->content_size();
-    if (size.width <= 0 || size.height <= 0) size = kDesign;
-    const float s = std::min(view.width / size.width, view.height / size.height);
+    const engine::Size size = playing.root->content_size();
     // A holder scales and centres the layout, leaving the root as the document made it.
     engine::Node* holder = engine::Node::create();
-    holder->set_scale(s);
-    holder->set_position((view.width - size.width * s) / 2, (view.height - size.height * s) / 2);
+    if (size.width > 0 && size.height > 0) {
+        const float s = std::min(view.width / size.width, view.height / size.height);
+        holder->set_scale(s);
+        holder->set_position((view.width - size.width * s) / 2,
+                             (view.height - size.height * s) / 2);
+    } else {
+        // A layout without a size is an effect drawn around its root, placed at a point
+        // by the game: here, the middle of the view at the game's scale.
+        holder->set_scale(ui_scale(view));
+        holder->set_position(centre(view));
+    }
     holder->add_child(playing.root);
     engine::Scene* scene = engine::Scene::create();
     scene->add_child(holder);
