@@ -7,26 +7,28 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/actions/actions.h"
-#include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
-#include "engine/effects/particle_system.h"
-#include "engine/readers/plist_atlas.h"
-#include "engine/scene/scene.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/sprite_frame_cache.h"
-#include "engine/widgets/text_bmfont.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/effects/particle_system.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/sdl_backend.h"
+#include "engine/services/file_utils.h"
+#include "engine/widgets/text_bmfont.h"
 
 namespace {
 
@@ -240,15 +242,48 @@ void BM_CpuOutsideRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuOutsideRenderer)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so main can print the figures that have targets.
+// Keeps what main prints against the targets: per benchmark, the median real and CPU time
+// per iteration over its repetitions, in the benchmark's unit. Only plain runs count (the
+// aggregates carry spreads and ratios), unless the aggregates are all that is reported.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    struct Figure {
+        double real = 0;
+        double cpu = 0;
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        for (const Run& r : runs) cpu_ms[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Iteration) {
+                samples_[name].push_back({r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()});
+            } else if (r.aggregate_name == "median" && r.aggregate_unit == benchmark::kTime) {
+                medians_[name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> ms, cpu_ms;
+
+    std::optional<Figure> figure(const std::string& name) const {
+        if (auto it = samples_.find(name); it != samples_.end() && !it->second.empty()) {
+            return Figure{median(it->second, &Figure::real), median(it->second, &Figure::cpu)};
+        }
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        return std::nullopt;
+    }
+
+private:
+    static double median(const std::vector<Figure>& figures, double Figure::*field) {
+        std::vector<double> v;
+        for (const Figure& f : figures) v.push_back(f.*field);
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+
+    std::map<std::string, std::vector<Figure>> samples_;
+    std::map<std::string, Figure> medians_;
 };
 
 }  // namespace
@@ -257,18 +292,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& ms = reporter.ms;
-    if (ms.count("BM_GameFrame") && ms.count("BM_BaselineOneCall")) {
-        const double ratio = ms.at("BM_GameFrame") / ms.at("BM_BaselineOneCall");
+    const auto frame = reporter.figure("BM_GameFrame");
+    const auto baseline = reporter.figure("BM_BaselineOneCall");
+    if (frame && baseline && baseline->real > 0) {
+        const double ratio = frame->real / baseline->real;
         std::printf(
             "renderer %s: frame %.2f ms, baseline %.2f ms, ratio %.2f (target <= 1.3): %s\n",
-            g_backend ? g_backend->renderer_name().c_str() : "?", ms.at("BM_GameFrame"),
-            ms.at("BM_BaselineOneCall"), ratio, ratio <= 1.3 ? "met" : "MISSED");
+            g_backend ? g_backend->renderer_name().c_str() : "?", frame->real, baseline->real,
+            ratio, ratio <= 1.3 ? "met" : "MISSED");
     }
-    if (reporter.cpu_ms.count("BM_CpuOutsideRenderer")) {
-        const double cpu = reporter.cpu_ms.at("BM_CpuOutsideRenderer");
-        std::printf("update + draw list: %.3f ms CPU (target <= 1 ms): %s\n", cpu,
-                    cpu <= 1.0 ? "met" : "MISSED");
+    if (const auto cpu = reporter.figure("BM_CpuOutsideRenderer")) {
+        std::printf("update + draw list: %.3f ms CPU (target <= 1 ms): %s\n", cpu->cpu,
+                    cpu->cpu <= 1.0 ? "met" : "MISSED");
     }
     g_backend.reset();
     benchmark::Shutdown();
