@@ -1,10 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace engine {
 class Application;
+}
+namespace host {
+class DesktopHost;
 }
 
 namespace app {
@@ -14,8 +16,13 @@ struct GameContext {
     bool demo_ads = false;
 };
 
-// The one place the program makes the game's application object. Until the game's scenes
-// are in the build it is a placeholder that shows the menu layout.
-std::unique_ptr<engine::Application> make_game_application(const GameContext& context);
+// Makes the game's application object the way a phone host does, through the game's native
+// entry point, and opens the window titled for the desktop. The object lives until
+// end_game_application().
+engine::Application& start_game_application(const GameContext& context);
+void end_game_application();
+
+// What the desktop host shows of the game: its leaderboard lists each mode's stored best.
+void connect_desktop_host(host::DesktopHost& desktop);
 
 }  // namespace app

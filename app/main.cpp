@@ -83,16 +83,17 @@ int run(const app::Options& options, const std::string& argv0) {
     desktop.set_presenter(&presenter);
     // Exit comes from inside a frame: end the loop after it, never mid-frame.
     desktop.set_exit_handler([] { engine::Director::instance().request_quit(); });
+    app::connect_desktop_host(desktop);
     host::ScopedInstall installed(desktop);
 #endif
-    std::unique_ptr<engine::Application> application;
     if (!options.view.empty()) {
-        application =
-            std::make_unique<app::ViewerApplication>(app::resolve_view_file(options.view));
-    } else {
-        application = app::make_game_application({root, options.demo_ads});
+        app::ViewerApplication viewer(app::resolve_view_file(options.view));
+        return app::run_frames(viewer, backend, run_plan(options));
     }
-    return app::run_frames(*application, backend, run_plan(options));
+    engine::Application& game = app::start_game_application({root, options.demo_ads});
+    const int code = app::run_frames(game, backend, run_plan(options));
+    app::end_game_application();
+    return code;
 }
 
 }  // namespace

@@ -1,44 +1,55 @@
 // The program's application objects, driven on the headless backend.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <fstream>
+#include <string>
 
-#include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
-#include "placeholder_application.h"
-#include "viewer_application.h"
+#include "engine/scene/application.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/services/file_utils.h"
+#include "game_entry.h"
+#include "ui/pui.h"
+
+#ifdef MORVEK_WITH_DESKTOP_HOST
+#include "../../host/desktop/fake_presenter.h"
+#include "host/desktop/desktop_host.h"
+#endif
 
 namespace {
 
-using Kind = engine::headless::AudioCall::Kind;
-
-std::vector<Kind> music_calls(const engine::headless::HeadlessBackend& backend) {
-    std::vector<Kind> kinds;
-    for (const auto& call : backend.audio_calls()) {
-        if (call.kind == Kind::play_music || call.kind == Kind::pause_music ||
-            call.kind == Kind::resume_music || call.kind == Kind::stop_music) {
-            kinds.push_back(call.kind);
-        }
-    }
-    return kinds;
-}
-
-// A minimised game falls silent and still, and comes back playing.
-TEST(PlaceholderApplication, BackgroundPausesMusicAndLoop) {
-    engine::headless::HeadlessBackend backend;
-    engine::FileUtils::instance().set_resource_root(std::string(MORVEK_SOURCE_DIR) + "/resources");
-    app::PlaceholderApplication application;
-    ASSERT_TRUE(application.did_finish_launching());
+// The desktop window carries the game's name, and the game starts on its loading panel.
+TEST(GameEntry, OpensTheViewTitledAndLaunchesTheMenu) {
+    engine::headless::HeadlessOptions options;
+    options.resource_root = MORVEK_SOURCE_DIR "/resources";
+    engine::headless::HeadlessBackend backend(options);
+    engine::Application& game = app::start_game_application({options.resource_root, false});
+    EXPECT_EQ(backend.view_attributes().title, "Morvek");
+    EXPECT_EQ(backend.view_attributes().depth_bits, 24);
+    ASSERT_TRUE(game.did_finish_launching());
     backend.step_frame();
-    engine::Director& director = engine::Director::instance();
-
-    backend.go_background();
-    EXPECT_FALSE(director.is_loop_running());
-    backend.go_foreground();
-    EXPECT_TRUE(director.is_loop_running());
-    EXPECT_EQ(music_calls(backend),
-              (std::vector<Kind>{Kind::play_music, Kind::pause_music, Kind::resume_music}));
+    EXPECT_NE(
+        PUI::of_find_by_name(engine::Director::instance().running_scene(), "loadingbar_percent"),
+        nullptr);
+    app::end_game_application();
 }
+
+#ifdef MORVEK_WITH_DESKTOP_HOST
+// The leaderboard shows what each mode has stored, damaged or missing records as 0.
+TEST(GameEntry, LeaderboardShowsEveryModesStoredBest) {
+    engine::headless::HeadlessBackend backend;
+    engine::FileUtils::instance().set_writable_path(backend.writable_dir());
+    std::ofstream(backend.writable_dir() + "llk_save_max_1") << "1250";
+    std::ofstream(backend.writable_dir() + "llk_save_max_3") << "junk";
+    host::DesktopHost desktop;
+    host_test::FakePresenter presenter;
+    desktop.set_presenter(&presenter);
+    app::connect_desktop_host(desktop);
+    desktop.call_void("of_goole_show");
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text, "Best scores\n6 columns: 1250\n8 columns: 0\n10 columns: 0");
+}
+#endif
 
 }  // namespace

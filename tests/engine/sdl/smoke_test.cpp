@@ -116,8 +116,8 @@ TEST(MorvekProgram, BadCommandLinesSayWhy) {
     }
 }
 
-TEST(MorvekProgram, NoViewRunsThePlaceholderOnTheMenu) {
-    const fs::path shot = fs::path(::testing::TempDir()) / "placeholder.png";
+TEST(MorvekProgram, NoViewRunsTheGame) {
+    const fs::path shot = fs::path(::testing::TempDir()) / "game.png";
     fs::remove(shot);
     const fs::path data = fs::path(::testing::TempDir()) / "morvek_data" / "new";
     fs::remove_all(data.parent_path());
@@ -125,7 +125,6 @@ TEST(MorvekProgram, NoViewRunsThePlaceholderOnTheMenu) {
                             " --screenshot " + shot.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::is_directory(data)) << "saves would fail in a directory never made";
-    EXPECT_NE(r.output.find("not in this build yet"), std::string::npos) << r.output;
     EXPECT_EQ(png_size(shot), std::make_pair(480, 800));
     EXPECT_NE(r.output.find("software"), std::string::npos) << r.output;
 }
