@@ -4,6 +4,7 @@
 #include "engine/headless/recording_audio.h"
 #include "launch_fixture.h"
 #include "model/morvek_manager.h"
+#include "scenes/layer_game.h"
 #include "scenes/layer_menu.h"
 
 namespace flow {
@@ -23,12 +24,17 @@ protected:
         return kinds;
     }
 
-    // Into a running level of mode 1 from the menu.
+    // Into a running level of mode 1 from the menu: the round-start offer, its play button,
+    // the ready-go cue.
     void play_a_level() {
         launch_to_menu();
         tap("button_play1");
         backend->step_frame();
         ASSERT_NE(find("layer_game_current"), nullptr);
+        backend->run_for(0.5);
+        tap("button_play");
+        backend->run_for(0.6);
+        ASSERT_TRUE(dynamic_cast<LayerGame*>(find("layer_game_current"))->is_playing);
     }
 
     void away_and_back() {
