@@ -145,6 +145,16 @@ inline bool play_level() {
     return true;
 }
 
+// Fills the whole board so that no two equal symbols touch: with no empty cell to pass
+// through, no pair links.
+inline void fill_without_moves() {
+    for (std::size_t r = 0; r < g->screen_symbol.size(); ++r) {
+        for (std::size_t c = 0; c < g->screen_symbol[r].size(); ++c) {
+            g->screen_symbol[r][c] = static_cast<int32_t>((r + 2 * c) % 5);
+        }
+    }
+}
+
 // From a fresh game scene to play: the offer opens 0.5 s after creation, its play button
 // starts the ready-go cue, and play begins 0.5 s later.
 inline bool start_round() {

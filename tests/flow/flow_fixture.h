@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,7 +22,7 @@
 namespace flow {
 
 class FlowTest : public ::testing::Test {
-protected:
+public:
     // The screen the test runs on; set before SetUp (in the test's constructor).
     engine::Size view_size{480, 800};
     // Warnings a test provokes on purpose; any other fails it.
@@ -55,6 +56,16 @@ protected:
     LayerGame* open_game(const std::string& mode = "1") {
         choose_mode(mode);
         return push_game();
+    }
+
+    // Steps frame by frame until done() holds; the seconds that took, or -1 after limit.
+    static double seconds_until(const std::function<bool()>& done, double limit = 30.0) {
+        const double start = director().clock();
+        while (!done()) {
+            if (director().clock() - start > limit) return -1.0;
+            step_frame();
+        }
+        return director().clock() - start;
     }
 
     // The text of a stored key; empty when absent.
