@@ -10,6 +10,7 @@
 #include "board/panel_game.h"
 #include "engine/draw/sprite.h"
 #include "engine/input/input_event.h"
+#include "engine/input/key_codes.h"
 #include "engine/scene/backend.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"

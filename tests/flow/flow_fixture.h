@@ -10,12 +10,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "board/panel_up.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "engine/widgets/loading_bar.h"
+#include "engine/widgets/text_bmfont.h"
 #include "flow_driver.h"
 #include "host/recording_host.h"
 

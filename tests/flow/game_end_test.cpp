@@ -142,7 +142,7 @@ TEST_F(GameEnd, NoMoveAndTimeUpTogetherOpenOneFailureDialog) {
     LayerGame* layer = open_game("1");
     start_round();
     fill_without_moves();
-    ASSERT_GT(seconds_until([] { return played("music/sound_gameover.mp3"); }, 10.0), 0.0);
+    ASSERT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }, 10.0), 0.0);
     EXPECT_TRUE(layer->is_over);
     // Touches still reach the board during the notice; no link is possible.
     EXPECT_TRUE(layer->is_playing);

@@ -96,7 +96,7 @@ TEST_F(GameLevel, FollowsTheTimingTable) {
     // A board without a move: the notice at the fifth idle tick, the failure dialog 5.9 s on.
     fill_without_moves();
     ASSERT_TRUE(g->of_find_next().empty());
-    EXPECT_GT(seconds_until([] { return played("music/sound_gameover.mp3"); }), 0.0);
+    EXPECT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }), 0.0);
     EXPECT_TRUE(layer->is_over);
     EXPECT_TRUE(layer->is_playing);
     EXPECT_NEAR(seconds_until([] { return find("dialog_fail") != nullptr; }), 5.9, kTolerance);

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BackKeyCase{"time_up", reach_time_up, false},
                       BackKeyCase{"no_move", reach_no_move, false},
                       BackKeyCase{"failed", reach_failed, false}),
-    [](const ::testing::TestParamInfo<BackKeyCase>& info) { return info.param.state; });
+    [](const ::testing::TestParamInfo<BackKeyCase>& p) { return p.param.state; });
 
 }  // namespace
 }  // namespace flow
