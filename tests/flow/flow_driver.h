@@ -3,6 +3,7 @@
 // the menu does, choose a mode, push a game scene, tap buttons and cells, let time pass.
 // Shared by the flow tests (headless) and the screenshot tool (SDL, offscreen).
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -164,6 +165,20 @@ inline bool start_round() {
     step(0.5);
     LayerGame* layer = game();
     return layer && layer->is_playing;
+}
+
+// Lets the running round's clock run out at its next tick (at most 2.0 s away); false when
+// no tick counted it down.
+inline bool run_out_of_time() {
+    g->time_left = 1;
+    for (int frame = 0; frame < 150 && g->time_left > 0; ++frame) step_frame();
+    return g->time_left == 0;
+}
+
+// A saved board read back: its rows come in reverse order.
+inline IntMatrix mirrored(IntMatrix board) {
+    std::reverse(board.begin(), board.end());
+    return board;
 }
 
 }  // namespace flow

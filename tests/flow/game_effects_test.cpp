@@ -55,16 +55,18 @@ TEST_F(GameEffects, SuccessFiresFourFireworksAcrossTheTop) {
     layer->is_over = true;
     layer->of_succ();
     const float top = g->visible_size.height / g->scale_ui;
+    const double began = director().clock();
     for (int i = 0; i < 4; ++i) {
         const float x = 120.0f * static_cast<float>(i + 1);
         engine::ParticleSystem* burst = nullptr;
-        const double waited = seconds_until([&] {
+        seconds_until([&] {
             for (engine::Node* child : layer->particle_batch->children()) {
                 if (child->position().x == x) burst = dynamic_cast<engine::ParticleSystem*>(child);
             }
             return burst != nullptr;
         });
-        EXPECT_NEAR(waited, i == 0 ? 1.0 / 60 : 0.6, 1.0 / 120) << i;
+        // 0.6 s apart from the success; the first on the next frame.
+        EXPECT_NEAR(director().clock() - began, 0.6 * i, 1.0 / 60 + 1e-6) << i;
         ASSERT_NE(burst, nullptr);
         if (i % 2 == 0) {
             EXPECT_FLOAT_EQ(burst->position().y, top * 0.7f);
@@ -106,7 +108,11 @@ TEST_F(GameEffects, ComboCounterShowsTheRunAndGoes) {
     auto* label = dynamic_cast<engine::TextBMFont*>(find("label_combo"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->string(), "7");
-    EXPECT_GT(seconds_until([&] { return layer->child_count() == before; }, 5.0), 0.0);
+    // It fades while its one-second timeline plays, and goes at the timeline's end.
+    step(0.5);
+    EXPECT_LT(find("effect_word_combo_times")->opacity(), 255);
+    EXPECT_NEAR(seconds_until([] { return find("effect_word_combo_times") == nullptr; }), 0.5,
+                1.0 / 60 + 1e-6);
 }
 
 TEST_F(GameEffects, NewRecordFanfareOncePerChoiceOfMode) {

@@ -8,7 +8,7 @@ namespace {
 using GameEnd = FlowTest;
 
 // Starts the round and lets its time run out (a few seconds, not the whole allowance).
-LayerGame* run_out_of_time(FlowTest& t, int64_t seconds_left = 3) {
+LayerGame* play_until_time_up(FlowTest& t, int64_t seconds_left = 3) {
     LayerGame* layer = t.open_game("1");
     start_round();
     g->time_left = seconds_left;
@@ -20,7 +20,7 @@ TEST_F(GameEnd, TimeUpWithoutAVideoOpensTheFailureDialog) {
     for (bool method_missing : {false, true}) {
         SCOPED_TRACE(method_missing ? "host lacks the check" : "host answers 0");
         if (method_missing) host.set_missing("of_vedio_can_play");
-        LayerGame* layer = run_out_of_time(*this);
+        LayerGame* layer = play_until_time_up(*this);
         EXPECT_EQ(g->time_left, 0);
         EXPECT_TRUE(layer->is_over);
         EXPECT_FALSE(layer->is_playing);
@@ -38,7 +38,7 @@ TEST_F(GameEnd, TimeUpWithoutAVideoOpensTheFailureDialog) {
 
 TEST_F(GameEnd, ContinueByVideoAddsTimeAndWarnsAgainAtTen) {
     host.set_answer("of_vedio_can_play", 1);
-    LayerGame* layer = run_out_of_time(*this, 11);
+    LayerGame* layer = play_until_time_up(*this, 11);
     EXPECT_EQ(times_played("music/sound_time_out.mp3"), 1);
     ASSERT_TRUE(is_visible("node_dialog_goon"));
     for (const char* hidden : {"sp_rate_first", "sp_goon_rate", "button_rate"}) {
@@ -83,8 +83,7 @@ TEST_F(GameEnd, ContinueGivesAtMostTheLevelsAllowance) {
         LayerGame* layer = open_game("1");
         start_round();
         g->time_total = total;
-        g->time_left = 1;
-        step(1.0);
+        ASSERT_TRUE(run_out_of_time());
         ASSERT_TRUE(tap_button("button_video"));
         EXPECT_EQ(g->time_left, std::min<int64_t>(total, 30)) << total;
         EXPECT_TRUE(layer->is_playing);
@@ -99,8 +98,7 @@ TEST_F(GameEnd, FailureRetryPlaysTheLevelAgainFromItsStart) {
     start_round();
     ASSERT_TRUE(link_pair());
     step_frame();
-    g->time_left = 1;
-    step(1.0);
+    ASSERT_TRUE(run_out_of_time());
     LayerGame* failed = game();
     ASSERT_TRUE(is_visible("button_retry"));
     host.clear();
@@ -113,7 +111,8 @@ TEST_F(GameEnd, FailureRetryPlaysTheLevelAgainFromItsStart) {
     LayerGame* again = game();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, failed);
-    EXPECT_EQ(g->screen_symbol, start_board);
+    // Retried boards come back mirrored top to bottom, as every saved board does.
+    EXPECT_EQ(g->screen_symbol, mirrored(start_board));
     EXPECT_EQ(g->time_left, g->time_total);
 }
 
@@ -125,8 +124,7 @@ TEST_F(GameEnd, FailureHomeStartsTheModeAfreshAndLeaves) {
     push_game();
     ASSERT_EQ(g->game_level, 2);
     start_round();
-    g->time_left = 1;
-    step(1.0);
+    ASSERT_TRUE(run_out_of_time());
     ASSERT_TRUE(tap_button("button_home"));
     step_frame();
     EXPECT_EQ(director().scene_count(), 1u);

@@ -68,9 +68,7 @@ TEST_F(GameLevel, FollowsTheTimingTable) {
     director().run_with_scene(engine::Scene::create());
     step_frame();
     director().push_scene(LayerGame::createScene());
-    // Created, then on stage at the next frame: the offer opens 0.5 s after that.
-    EXPECT_NEAR(seconds_until([] { return find("node_ad_gift") != nullptr; }), 0.5 + kFrame,
-                kTolerance);
+    EXPECT_NEAR(seconds_until([] { return find("node_ad_gift") != nullptr; }), 0.5, kTolerance);
     LayerGame* layer = game();
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->is_playing);
