@@ -8,10 +8,10 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/services/file_utils.h"
-#include "frame_loop.h"
 #include "game_entry.h"
 #include "options.h"
 #include "resource_root.h"
+#include "run_plan.h"
 #include "text/data_directory_lock.h"
 #include "viewer_application.h"
 
@@ -88,10 +88,10 @@ int run(const app::Options& options, const std::string& argv0) {
 #endif
     if (!options.view.empty()) {
         app::ViewerApplication viewer(app::resolve_view_file(options.view));
-        return app::run_frames(viewer, backend, run_plan(options));
+        return app::run_with_plan(viewer, backend, run_plan(options));
     }
     engine::Application& game = app::start_game_application({root, options.demo_ads});
-    const int code = app::run_frames(game, backend, run_plan(options));
+    const int code = app::run_with_plan(game, backend, run_plan(options));
     app::end_game_application();
     return code;
 }

@@ -75,7 +75,7 @@ void HeadlessBackend::run_for(double seconds) {
     if (rest > 1e-9) step(rest);
 }
 
-double HeadlessBackend::clock_seconds() {
+double HeadlessBackend::wall_clock_seconds() {
     return Director::instance().clock();
 }
 

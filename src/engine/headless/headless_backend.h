@@ -74,10 +74,11 @@ public:
     void set_texture_filter(TextureHandle texture, TextureFilter filter) override;
     void submit(const DrawList& list) override;
     void present() override {}
-    double clock_seconds() override;
-    // Repeatable: the virtual clock, so seeded runs give the same boards.
-    double wall_clock_seconds() override { return clock_seconds(); }
-    void wait_for_next_frame(double) override {}
+    // The main loop's pace: exactly one frame interval per wait_for_next_frame.
+    double clock_seconds() override { return loop_clock_; }
+    // Repeatable: the engine clock, so seeded runs give the same boards.
+    double wall_clock_seconds() override;
+    void wait_for_next_frame(double frame_interval) override { loop_clock_ += frame_interval; }
     void poll_events(std::vector<InputEvent>&) override {}
     AudioEngine& audio() override { return audio_; }
     std::string writable_directory() override { return writable_; }
@@ -102,6 +103,7 @@ private:
     bool own_writable_ = false;
     std::unordered_map<TextureHandle, TextureRecord> textures_;
     TextureHandle next_texture_ = 1;
+    double loop_clock_ = 0;
     std::uint64_t submitted_ = 0;
     std::size_t last_commands_ = 0;
     std::size_t last_primitives_ = 0;

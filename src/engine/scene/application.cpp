@@ -34,7 +34,7 @@ void Application::set_animation_interval(double seconds) {
     Director::instance().set_frame_interval(seconds);
 }
 
-int Application::run(Backend& backend) {
+int Application::run(Backend& backend, const LoopHooks& hooks) {
     Director& director = Director::instance();
     director.set_backend(&backend);
     init_view_attributes();
@@ -46,7 +46,7 @@ int Application::run(Backend& backend) {
     std::vector<InputEvent> events;
     double last = backend.clock_seconds();
     bool was_running = director.is_loop_running();
-    while (!director.quit_requested()) {
+    while (!director.quit_requested() && !(hooks.should_stop && hooks.should_stop())) {
         events.clear();
         backend.poll_events(events);
         for (const InputEvent& e : events) director.dispatch(e);
@@ -58,6 +58,7 @@ int Application::run(Backend& backend) {
         was_running = director.is_loop_running();
         last = now;
         director.step(dt);
+        if (hooks.after_frame) hooks.after_frame(dt);
         backend.wait_for_next_frame(director.frame_interval());
     }
     director.shutdown();

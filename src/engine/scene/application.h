@@ -1,8 +1,18 @@
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 class Backend;
+
+// What a program adds to the main loop. Both may be empty.
+struct LoopHooks {
+    // After each frame is stepped; dt is the seconds that frame advanced.
+    std::function<void(double dt)> after_frame;
+    // Asked before each frame: true ends the loop like a quit request.
+    std::function<bool()> should_stop;
+};
 
 // The game's application object derives from this. The backend (or run()) calls the
 // lifecycle operations; one instance at a time.
@@ -26,9 +36,10 @@ public:
     // Before the view is made: hand the wanted attributes to the director.
     virtual void init_view_attributes() {}
 
-    // The real-time main loop: launch, then poll, step and pace until quit. Returns the
-    // process exit code. The headless backend steps frames itself instead.
-    int run(Backend& backend);
+    // The main loop, the only place that reads the backend's clock: launch, then poll,
+    // step and pace until quit or hooks.should_stop. Shuts the director down at the end.
+    // Returns 1 when the launch failed, else 0. Tests step the headless backend directly.
+    int run(Backend& backend, const LoopHooks& hooks = {});
 };
 
 }  // namespace engine

@@ -211,6 +211,32 @@ TEST_F(Headless, ApplicationRunLoopsUntilQuitAndShutsDown) {
     EXPECT_EQ(failing.run(backend), 1);
 }
 
+// The program's hooks: a per-frame callback that sees each frame's time, and a stop
+// condition asked before every frame. Time spent in the background is not stepped.
+TEST_F(Headless, ApplicationRunCallsTheFrameHookAndStopsWhenTold) {
+    RecordingApp app;
+    int frames = 0;
+    double elapsed = 0;
+    std::vector<double> dts;
+    LoopHooks hooks;
+    hooks.after_frame = [&](double dt) {
+        ++frames;
+        elapsed += dt;
+        dts.push_back(dt);
+        if (frames == 5) backend.go_background();
+        if (frames == 8) backend.go_foreground();
+    };
+    hooks.should_stop = [&] { return frames == 31; };
+    EXPECT_EQ(app.run(backend, hooks), 0);
+    ASSERT_EQ(frames, 31);
+    EXPECT_EQ(dts[0], 0.0);  // the first frame has nothing before it
+    EXPECT_DOUBLE_EQ(dts[1], 1.0 / 60);
+    EXPECT_EQ(dts[8], 0.0);  // back from the background: no catching up
+    EXPECT_NEAR(elapsed, 29.0 / 60, 1e-9);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(director().scene_count(), 0u);  // shut down at the end
+}
+
 TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
     std::string dir;
     {

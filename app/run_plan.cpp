@@ -1,10 +1,6 @@
-#include "frame_loop.h"
-
-#include <algorithm>
-#include <vector>
+#include "run_plan.h"
 
 #include "engine/scene/application.h"
-#include "engine/scene/director.h"
 #include "engine/services/log.h"
 #include "engine/sdl/sdl_backend.h"
 
@@ -40,35 +36,18 @@ void maybe_screenshot(const RunPlan& plan, Progress& p, engine::sdl::SdlBackend&
 
 }  // namespace
 
-int run_frames(engine::Application& application, engine::sdl::SdlBackend& backend,
-               const RunPlan& plan) {
-    engine::Director& director = engine::Director::instance();
-    director.set_backend(&backend);
-    application.init_view_attributes();
-    if (!application.did_finish_launching()) {
-        engine::log_error("morvek", "launch failed");
-        director.shutdown();
-        return 1;
-    }
+int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
+                  const RunPlan& plan) {
     Progress progress;
-    std::vector<engine::InputEvent> events;
-    double last = backend.clock_seconds();
-    while (!director.quit_requested() && !plan_done(plan, progress)) {
-        events.clear();
-        backend.poll_events(events);
-        for (const engine::InputEvent& e : events) director.dispatch(e);
-        const double now = backend.clock_seconds();
-        // A long stall (debugger, suspended laptop) must not fast-forward the game.
-        const double dt = std::clamp(now - last, 0.0, 0.25);
-        last = now;
-        director.step(dt);
+    engine::LoopHooks hooks;
+    hooks.after_frame = [&](double dt) {
         ++progress.frames;
         progress.elapsed += dt;
         maybe_screenshot(plan, progress, backend);
-        backend.wait_for_next_frame(director.frame_interval());
-    }
-    director.shutdown();
-    return progress.shot_failed ? 1 : 0;
+    };
+    hooks.should_stop = [&] { return plan_done(plan, progress); };
+    const int code = application.run(backend, hooks);
+    return code != 0 || progress.shot_failed ? 1 : 0;
 }
 
 }  // namespace app

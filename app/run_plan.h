@@ -19,9 +19,9 @@ struct RunPlan {
     double screenshot_after = 0;
 };
 
-// Launches the application and runs frames until quit or the plan is done. Returns the
-// process exit code: 1 when the launch or the screenshot failed.
-int run_frames(engine::Application& application, engine::sdl::SdlBackend& backend,
-               const RunPlan& plan);
+// Runs the application in the engine's main loop until quit or the plan is done. Returns
+// the process exit code: 1 when the launch or the screenshot failed.
+int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
+                  const RunPlan& plan);
 
 }  // namespace app
