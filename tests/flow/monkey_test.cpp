@@ -1,0 +1,383 @@
+// A seeded monkey: random taps (on the board, on buttons, anywhere), back keys and trips to
+// the background through whole games of every mode, checking the game's invariants after
+// every frame. The default run is short; scripts/monkey runs it long:
+//   MORVEK_MONKEY_SEEDS=1-200 MORVEK_MONKEY_ACTIONS=20000 scripts/monkey
+// A failure names its seed; MORVEK_MONKEY_SEEDS=<seed> replays exactly that run.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/panel_game.h"
+#include "board/sprite_morvek.h"
+#include "engine/actions/actions.h"
+#include "engine/input/key_codes.h"
+#include "engine/services/audio_engine.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/menu_item.h"
+#include "flow_fixture.h"
+#include "model/morvek_manager.h"
+#include "scenes/dialogs/dialog_pub.h"
+
+namespace {
+
+using flow::director;
+using flow::game;
+using flow::step_frame;
+
+// Seeds from "1-20", "3,7,9" or a mix; empty or bad text gives the default.
+std::vector<unsigned> seeds_from(const char* text, std::vector<unsigned> fallback) {
+    if (text == nullptr || *text == '\0') return fallback;
+    std::vector<unsigned> seeds;
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        const auto dash = item.find('-');
+        const unsigned long first = std::strtoul(item.c_str(), nullptr, 10);
+        const unsigned long last =
+            dash == std::string::npos ? first : std::strtoul(item.c_str() + dash + 1, nullptr, 10);
+        for (unsigned long s = first; s <= last && seeds.size() < 100000; ++s) {
+            seeds.push_back(static_cast<unsigned>(s));
+        }
+    }
+    return seeds.empty() ? fallback : seeds;
+}
+
+int actions_from_env() {
+    const char* text = std::getenv("MORVEK_MONKEY_ACTIONS");
+    const long n = text ? std::strtol(text, nullptr, 10) : 0;
+    return n > 0 ? static_cast<int>(n) : 1500;
+}
+
+// The screen follows from the seed, so a seed alone replays its run.
+engine::Size screen_for(unsigned seed) {
+    static const engine::Size sizes[] = {{480, 800}, {240, 320}, {1080, 1920}, {720, 1280},
+                                         {600, 800}};
+    return sizes[seed % std::size(sizes)];
+}
+
+std::string first_mode_for(unsigned seed) {
+    return std::to_string(seed % 3 + 1);
+}
+
+struct Figures {
+    int actions = 0;
+    int taps = 0;
+    long frames = 0;
+    double seconds = 0;
+    int games = 0;
+    int levels_cleared = 0;
+    int failures = 0;
+    int pauses = 0;
+    int backgrounds = 0;
+    int64_t best_level = 0;
+};
+
+class Monkey : public flow::FlowTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    Monkey() { view_size = screen_for(GetParam()); }
+
+    void run(int actions) {
+        random.seed(GetParam());
+        host.set_answer("of_vedio_can_play", pick(2));
+        host.set_answer("of_gift_can_play", pick(2));
+        host.set_answer("of_oriad_can_play", pick(2));
+        host.set_answer("of_oriad_can_play_with_full", pick(2));
+        open_game(first_mode_for(GetParam()));
+        ++figures.games;
+        for (int i = 0; i < actions && !failed; ++i) {
+            ++figures.actions;
+            act();
+            // Host calls pile up otherwise; nothing here reads them.
+            if (host.calls().size() > 1000) host.clear();
+            if (i % 200 == 0) clear_sounds();
+        }
+    }
+
+    // ---- actions ----
+
+    void act() {
+        if (!game()) {
+            note("menu: new game");
+            choose_mode(std::to_string(pick(3) + 1));
+            director().push_scene(LayerGame::createScene());
+            ++figures.games;
+            frames(1);
+            return;
+        }
+        const int roll = pick(100);
+        if (roll < 40) {
+            link_tap();
+        } else if (roll < 55) {
+            random_cell_tap();
+        } else if (roll < 70) {
+            button_tap();
+        } else if (roll < 78) {
+            anywhere_tap();
+        } else if (roll < 83) {
+            note("back key");
+            flow::key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
+            frames(1);
+        } else if (roll < 85) {
+            background(pick(40));
+        } else {
+            // Waits long enough for the offers, the countdown and time-up to happen.
+            const int n = pick(4) == 0 ? 60 * (1 + pick(8)) : 1 + pick(20);
+            note("wait " + std::to_string(n) + " frames");
+            frames(n);
+        }
+    }
+
+    // Taps toward a link, one cell per action, so other actions fall between the two taps.
+    void link_tap() {
+        if (pending.row < 0) {
+            const std::vector<CellPoint> pair = g->of_find_next();
+            if (pair.size() < 2) return random_cell_tap();
+            pending = pair[1];
+            tap_cell(pair[0], "link first");
+        } else {
+            const CellPoint second = pending;
+            pending = {-1, -1};
+            tap_cell(second, "link second");
+        }
+    }
+
+    void random_cell_tap() {
+        const int rows = static_cast<int>(g->row_count) + 2;
+        const int columns = static_cast<int>(g->column_count) + 2;
+        tap_cell({pick(rows) - 1, pick(columns) - 1}, "cell");
+    }
+
+    void tap_cell(CellPoint cell, const char* what) {
+        LayerGame* layer = game();
+        if (!layer || !layer->board_panel || !layer->board_panel->batch_symbol) {
+            return anywhere_tap();
+        }
+        note(std::string(what) + " " + std::to_string(cell.row) + "," +
+             std::to_string(cell.column));
+        tap(flow::cell_centre(*layer->board_panel, cell));
+    }
+
+    void button_tap() {
+        std::vector<engine::Node*> buttons;
+        collect_buttons(director().running_scene(), buttons);
+        if (buttons.empty()) return anywhere_tap();
+        engine::Node* button = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
+        note("button " + button->name());
+        tap(flow::world_centre(button));
+    }
+
+    void anywhere_tap() {
+        // A little outside the screen too.
+        const float x = static_cast<float>(pick(static_cast<int>(view_size.width) + 40) - 20);
+        const float y = static_cast<float>(pick(static_cast<int>(view_size.height) + 40) - 20);
+        note("anywhere " + std::to_string(static_cast<int>(x)) + "," +
+             std::to_string(static_cast<int>(y)));
+        tap({x, y});
+    }
+
+    void tap(engine::Vec2 point) {
+        ++figures.taps;
+        flow::tap_at(point);
+        frames(1);
+    }
+
+    static void collect_buttons(engine::Node* node, std::vector<engine::Node*>& out) {
+        if (!node || !node->is_visible()) return;
+        if (auto* b = dynamic_cast<engine::Button*>(node); b && b->is_enabled()) out.push_back(b);
+        if (auto* m = dynamic_cast<engine::MenuItem*>(node); m && m->is_enabled()) out.push_back(m);
+        for (engine::Node* child : node->children()) collect_buttons(child, out);
+    }
+
+    // What the application does on the way to the background and back.
+    void background(int frames_away) {
+        ++figures.backgrounds;
+        note("background for " + std::to_string(frames_away) + " frames");
+        director().stop_loop();
+        engine::AudioEngine::instance().pause_background_music();
+        frames(frames_away);
+        director().start_loop();
+        if (g->is_music_on) engine::AudioEngine::instance().resume_background_music();
+        if (LayerGame* layer = game()) {
+            layer->run_action(engine::Sequence::create(
+                {engine::Delay::create(0.1), engine::Call::create([layer] { layer->do_pause(); })}));
+        }
+        frames(1);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && !failed; ++i) {
+            step_frame();
+            ++figures.frames;
+            figures.seconds += director().frame_interval();
+            check();
+        }
+    }
+
+    // ---- invariants, after every frame ----
+
+    void check() {
+        engine::Scene* scene = director().running_scene();
+        if (scene != last_scene) enter_scene(scene);
+        check_dialogs(scene);
+        LayerGame* layer = game();
+        if (layer && !layer->is_closed) {
+            check_sprites(*layer);
+            check_score();
+        }
+        check_saved_games();
+    }
+
+    void enter_scene(engine::Scene* scene) {
+        last_scene = scene;
+        fail_dialogs_seen = 0;
+        fail_dialog_present = false;
+        scene_score = g->score_current;
+        pending = {-1, -1};
+        if (game()) figures.best_level = std::max(figures.best_level, g->game_level);
+    }
+
+    void check_dialogs(engine::Scene* scene) {
+        if (g->dialog_count < 0) fail("open-dialog count is negative: " + std::to_string(g->dialog_count));
+        int open = 0, fail_dialogs = 0;
+        count_dialogs(scene, open, fail_dialogs);
+        if (g->dialog_count != open) {
+            fail("open-dialog count " + std::to_string(g->dialog_count) + " with " +
+                 std::to_string(open) + " dialogs open");
+        }
+        if (fail_dialogs > 1) fail("two failure dialogs at once");
+        if (fail_dialogs == 1 && !fail_dialog_present) {
+            ++figures.failures;
+            if (++fail_dialogs_seen > 1) fail("a second failure dialog in one scene");
+        }
+        fail_dialog_present = fail_dialogs == 1;
+        const int pause_opens = g->pause_dialog_count;
+        if (pause_opens > last_pause_count) figures.pauses += pause_opens - last_pause_count;
+        last_pause_count = pause_opens;
+    }
+
+    static void count_dialogs(engine::Node* node, int& open, int& fail_dialogs) {
+        if (!node) return;
+        if (dynamic_cast<DialogPub*>(node)) ++open;
+        if (node->name() == "dialog_fail") ++fail_dialogs;
+        for (engine::Node* child : node->children()) count_dialogs(child, open, fail_dialogs);
+    }
+
+    void check_sprites(const LayerGame& layer) {
+        const PanelGame* panel = layer.board_panel;
+        if (!panel) return;
+        const auto rows = static_cast<std::size_t>(g->row_count);
+        const auto columns = static_cast<std::size_t>(g->column_count);
+        if (panel->sprites.size() != rows) return fail("sprite table has the wrong row count");
+        for (std::size_t r = 0; r < rows; ++r) {
+            if (panel->sprites[r].size() != columns) {
+                return fail("sprite table has the wrong column count");
+            }
+            for (std::size_t c = 0; c < columns; ++c) {
+                const int32_t symbol = g->screen_symbol[r][c];
+                const bool filled = g->screen_map[r][c] == 1 && symbol >= 0;
+                const SpriteMorvek* sprite = panel->sprites[r][c];
+                const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
+                if (filled && !sprite) return fail("filled cell without a sprite" + at);
+                if (!filled && sprite) return fail("sprite on an empty cell" + at);
+                if (sprite && sprite->symbol != symbol) return fail("sprite shows another symbol" + at);
+                if (sprite && !sprite->parent()) return fail("sprite off the board" + at);
+            }
+        }
+    }
+
+    void check_score() {
+        if (g->score_current < scene_score) {
+            fail("score fell from " + std::to_string(scene_score) + " to " +
+                 std::to_string(g->score_current) + " within a level");
+        }
+        if (g->is_passed() && game()->is_over && !cleared_counted) {
+            cleared_counted = true;
+            ++figures.levels_cleared;
+        }
+        if (!g->is_passed()) cleared_counted = false;
+        scene_score = g->score_current;
+    }
+
+    void check_saved_games() {
+        for (const char* mode : {"1", "2", "3"}) {
+            for (const char* slot : {"continue", "begin"}) {
+                const std::string key = std::string("llk_save_continue_") + mode + "_" + slot;
+                const std::string text = stored(key);
+                std::string& seen = saved[key];
+                if (text == seen) continue;
+                seen = text;
+                MorvekManager reader;
+                reader.mode = mode;
+                if (!reader.of_load(slot)) fail("saved game " + key + " does not load");
+            }
+        }
+    }
+
+    // ---- bookkeeping ----
+
+    int pick(int n) { return n <= 1 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    void note(std::string what) {
+        history.push_back(std::to_string(figures.actions) + ": " + what);
+        if (history.size() > 25) history.pop_front();
+    }
+
+    void fail(const std::string& what) {
+        if (failed) return;
+        failed = true;
+        std::string trail;
+        for (const std::string& h : history) trail += "  " + h + "\n";
+        ADD_FAILURE() << "seed " << GetParam() << ", action " << figures.actions << ", frame "
+                      << figures.frames << ", level " << g->game_level << " of mode " << g->mode
+                      << ": " << what << "\nlast actions:\n"
+                      << trail << "replay: MORVEK_MONKEY_SEEDS=" << GetParam()
+                      << " MORVEK_MONKEY_ACTIONS=" << figures.actions << " scripts/monkey";
+    }
+
+    std::mt19937 random;
+    Figures figures;
+    bool failed = false;
+    std::deque<std::string> history;
+    CellPoint pending{-1, -1};
+    engine::Scene* last_scene = nullptr;
+    int fail_dialogs_seen = 0;
+    bool fail_dialog_present = false;
+    bool cleared_counted = false;
+    int64_t scene_score = 0;
+    int last_pause_count = 0;
+    std::map<std::string, std::string> saved;
+};
+
+TEST_P(Monkey, RandomPlayKeepsTheInvariants) {
+    const auto start = std::chrono::steady_clock::now();
+    run(actions_from_env());
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "seed %u (%gx%g, mode %s first): %d actions, %d taps, %ld frames, %.0f s of game, %d "
+        "games, %d levels cleared (best level %lld), %d failure dialogs, %d pause dialogs, %d "
+        "trips to the background; %.2f s\n",
+        GetParam(), static_cast<double>(view_size.width), static_cast<double>(view_size.height),
+        first_mode_for(GetParam()).c_str(), figures.actions, figures.taps, figures.frames,
+        figures.seconds, figures.games, figures.levels_cleared,
+        static_cast<long long>(figures.best_level), figures.failures, figures.pauses,
+        figures.backgrounds, wall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey,
+                         ::testing::ValuesIn(seeds_from(std::getenv("MORVEK_MONKEY_SEEDS"),
+                                                        {1, 2, 3})),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
+
+}  // namespace
