@@ -27,11 +27,13 @@
 #include "engine/widgets/menu_item.h"
 #include "flow_fixture.h"
 #include "model/morvek_manager.h"
+#include "scenes/dialogs/dialog_pause.h"
 #include "scenes/dialogs/dialog_pub.h"
 
 namespace {
 
 using flow::director;
+using flow::find;
 using flow::game;
 using flow::step_frame;
 
@@ -61,8 +63,8 @@ int actions_from_env() {
 
 // The screen follows from the seed, so a seed alone replays its run.
 engine::Size screen_for(unsigned seed) {
-    static const engine::Size sizes[] = {{480, 800}, {240, 320}, {1080, 1920}, {720, 1280},
-                                         {600, 800}};
+    static const engine::Size sizes[] = {
+        {480, 800}, {240, 320}, {1080, 1920}, {720, 1280}, {600, 800}};
     return sizes[seed % std::size(sizes)];
 }
 
@@ -79,6 +81,7 @@ struct Figures {
     int levels_cleared = 0;
     int failures = 0;
     int pauses = 0;
+    int continue_offers = 0;
     int backgrounds = 0;
     int64_t best_level = 0;
 };
@@ -100,42 +103,72 @@ protected:
             act();
             // Host calls pile up otherwise; nothing here reads them.
             if (host.calls().size() > 1000) host.clear();
-            if (i % 200 == 0) clear_sounds();
         }
     }
 
     // ---- actions ----
 
+    // How the monkey plays one scene: a player mostly links and resumes, a chaotic one taps
+    // everything, an idle one mostly lets time run (time-up, hints, no move).
+    enum class Mood { player, chaos, idle };
+
     void act() {
         if (!game()) {
             note("menu: new game");
-            choose_mode(std::to_string(pick(3) + 1));
+            flow::choose_mode(std::to_string(pick(3) + 1));
+            // Later levels too, as a resumed saved game gives them: less time, and the gift.
+            if (pick(2) == 0) g->of_start(pick(40));
             director().push_scene(LayerGame::createScene());
             ++figures.games;
             frames(1);
             return;
         }
+        if (pick(200) == 0) mood = pick_mood();
+        // A player answers a pause soon, and mostly by resuming.
+        if (mood != Mood::chaos && pause_dialog() && pick(2) == 0) return button_tap();
         const int roll = pick(100);
-        if (roll < 40) {
-            link_tap();
-        } else if (roll < 55) {
-            random_cell_tap();
-        } else if (roll < 70) {
-            button_tap();
-        } else if (roll < 78) {
-            anywhere_tap();
-        } else if (roll < 83) {
-            note("back key");
-            flow::key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
-            frames(1);
-        } else if (roll < 85) {
-            background(pick(40));
-        } else {
-            // Waits long enough for the offers, the countdown and time-up to happen.
-            const int n = pick(4) == 0 ? 60 * (1 + pick(8)) : 1 + pick(20);
-            note("wait " + std::to_string(n) + " frames");
-            frames(n);
+        switch (mood) {
+            case Mood::player:
+                if (roll < 70) return link_tap();
+                if (roll < 74) return random_cell_tap();
+                if (roll < 84) return button_tap();
+                if (roll < 86) return anywhere_tap();
+                if (roll < 88) return back_key();
+                if (roll < 89) return background(pick(40));
+                return wait();
+            case Mood::chaos:
+                if (roll < 35) return link_tap();
+                if (roll < 50) return random_cell_tap();
+                if (roll < 65) return button_tap();
+                if (roll < 75) return anywhere_tap();
+                if (roll < 82) return back_key();
+                if (roll < 85) return background(pick(40));
+                return wait();
+            case Mood::idle:
+                if (roll < 15) return link_tap();
+                if (roll < 35) return button_tap();
+                if (roll < 38) return back_key();
+                if (roll < 40) return background(pick(40));
+                return wait();
         }
+    }
+
+    Mood pick_mood() {
+        const int roll = pick(10);
+        return roll < 5 ? Mood::player : roll < 8 ? Mood::chaos : Mood::idle;
+    }
+
+    void back_key() {
+        note("back key");
+        flow::key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
+        frames(1);
+    }
+
+    // Long enough now and then for the offers, the countdown and time-up to happen.
+    void wait() {
+        const int n = pick(4) == 0 ? 60 * (1 + pick(8)) : 1 + pick(20);
+        note("wait " + std::to_string(n) + " frames");
+        frames(n);
     }
 
     // Taps toward a link, one cell per action, so other actions fall between the two taps.
@@ -172,9 +205,27 @@ protected:
         std::vector<engine::Node*> buttons;
         collect_buttons(director().running_scene(), buttons);
         if (buttons.empty()) return anywhere_tap();
-        engine::Node* button = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
+        engine::Node* button =
+            buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
+        // A player mostly resumes a pause rather than leaving the level.
+        // Nor does a player pause often.
+        if (button->name() == "button_pause" && mood != Mood::chaos && pick(5) != 0) {
+            return link_tap();
+        }
+        if (DialogPub* pause = pause_dialog(); pause && mood != Mood::chaos && pick(10) < 8) {
+            if (engine::Node* resume = PUI::of_find_by_name(pause, "button_close")) button = resume;
+        }
         note("button " + button->name());
         tap(flow::world_centre(button));
+    }
+
+    static DialogPub* pause_dialog() {
+        LayerGame* layer = game();
+        if (!layer) return nullptr;
+        for (engine::Node* child : layer->children()) {
+            if (auto* dialog = dynamic_cast<DialogPause*>(child)) return dialog;
+        }
+        return nullptr;
     }
 
     void anywhere_tap() {
@@ -209,8 +260,9 @@ protected:
         director().start_loop();
         if (g->is_music_on) engine::AudioEngine::instance().resume_background_music();
         if (LayerGame* layer = game()) {
-            layer->run_action(engine::Sequence::create(
-                {engine::Delay::create(0.1), engine::Call::create([layer] { layer->do_pause(); })}));
+            layer->run_action(
+                engine::Sequence::create({engine::Delay::create(0.1),
+                                          engine::Call::create([layer] { layer->do_pause(); })}));
         }
         frames(1);
     }
@@ -230,6 +282,7 @@ protected:
         engine::Scene* scene = director().running_scene();
         if (scene != last_scene) enter_scene(scene);
         check_dialogs(scene);
+        check_decisions();
         LayerGame* layer = game();
         if (layer && !layer->is_closed) {
             check_sprites(*layer);
@@ -241,6 +294,8 @@ protected:
     void enter_scene(engine::Scene* scene) {
         last_scene = scene;
         fail_dialogs_seen = 0;
+        successes = 0;
+        mood = pick_mood();
         fail_dialog_present = false;
         scene_score = g->score_current;
         pending = {-1, -1};
@@ -248,7 +303,8 @@ protected:
     }
 
     void check_dialogs(engine::Scene* scene) {
-        if (g->dialog_count < 0) fail("open-dialog count is negative: " + std::to_string(g->dialog_count));
+        if (g->dialog_count < 0)
+            fail("open-dialog count is negative: " + std::to_string(g->dialog_count));
         int open = 0, fail_dialogs = 0;
         count_dialogs(scene, open, fail_dialogs);
         if (g->dialog_count != open) {
@@ -261,6 +317,9 @@ protected:
             if (++fail_dialogs_seen > 1) fail("a second failure dialog in one scene");
         }
         fail_dialog_present = fail_dialogs == 1;
+        const bool goon = find("node_dialog_goon") != nullptr;
+        if (goon && !goon_present) ++figures.continue_offers;
+        goon_present = goon;
         const int pause_opens = g->pause_dialog_count;
         if (pause_opens > last_pause_count) figures.pauses += pause_opens - last_pause_count;
         last_pause_count = pause_opens;
@@ -271,6 +330,21 @@ protected:
         if (dynamic_cast<DialogPub*>(node)) ++open;
         if (node->name() == "dialog_fail") ++fail_dialogs;
         for (engine::Node* child : node->children()) count_dialogs(child, open, fail_dialogs);
+    }
+
+    // A round ends once: one success sequence or one failure dialog, never both.
+    void check_decisions() {
+        for (const std::string& sound : sounds()) {
+            if (sound == "music/sound_cheers.mp3") {
+                ++successes;
+                ++figures.levels_cleared;
+            }
+        }
+        clear_sounds();
+        if (successes + fail_dialogs_seen > 1) {
+            fail("a second decision in one round: " + std::to_string(successes) +
+                 " success sequences, " + std::to_string(fail_dialogs_seen) + " failure dialogs");
+        }
     }
 
     void check_sprites(const LayerGame& layer) {
@@ -290,7 +364,8 @@ protected:
                 const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
                 if (filled && !sprite) return fail("filled cell without a sprite" + at);
                 if (!filled && sprite) return fail("sprite on an empty cell" + at);
-                if (sprite && sprite->symbol != symbol) return fail("sprite shows another symbol" + at);
+                if (sprite && sprite->symbol != symbol)
+                    return fail("sprite shows another symbol" + at);
                 if (sprite && !sprite->parent()) return fail("sprite off the board" + at);
             }
         }
@@ -301,11 +376,6 @@ protected:
             fail("score fell from " + std::to_string(scene_score) + " to " +
                  std::to_string(g->score_current) + " within a level");
         }
-        if (g->is_passed() && game()->is_over && !cleared_counted) {
-            cleared_counted = true;
-            ++figures.levels_cleared;
-        }
-        if (!g->is_passed()) cleared_counted = false;
         scene_score = g->score_current;
     }
 
@@ -353,7 +423,9 @@ protected:
     engine::Scene* last_scene = nullptr;
     int fail_dialogs_seen = 0;
     bool fail_dialog_present = false;
-    bool cleared_counted = false;
+    bool goon_present = false;
+    int successes = 0;
+    Mood mood = Mood::player;
     int64_t scene_score = 0;
     int last_pause_count = 0;
     std::map<std::string, std::string> saved;
@@ -366,18 +438,18 @@ TEST_P(Monkey, RandomPlayKeepsTheInvariants) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "seed %u (%gx%g, mode %s first): %d actions, %d taps, %ld frames, %.0f s of game, %d "
-        "games, %d levels cleared (best level %lld), %d failure dialogs, %d pause dialogs, %d "
-        "trips to the background; %.2f s\n",
+        "games, %d levels cleared (best level %lld), %d continue offers, %d failure dialogs, %d "
+        "pause dialogs, %d trips to the background; %.2f s\n",
         GetParam(), static_cast<double>(view_size.width), static_cast<double>(view_size.height),
         first_mode_for(GetParam()).c_str(), figures.actions, figures.taps, figures.frames,
         figures.seconds, figures.games, figures.levels_cleared,
-        static_cast<long long>(figures.best_level), figures.failures, figures.pauses,
-        figures.backgrounds, wall);
+        static_cast<long long>(figures.best_level), figures.continue_offers, figures.failures,
+        figures.pauses, figures.backgrounds, wall);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey,
                          ::testing::ValuesIn(seeds_from(std::getenv("MORVEK_MONKEY_SEEDS"),
                                                         {1, 2, 3})),
-                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
+                         [](const auto& p) { return "seed_" + std::to_string(p.param); });
 
 }  // namespace
