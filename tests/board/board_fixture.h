@@ -149,6 +149,9 @@ protected:
     // A generated board of the mode for the current screen, as a new game starts it.
     void set_generated_board(const std::string& mode) {
         g->mode = mode;
+        g->symbol_kind_count = mode == "3" ? 60 : mode == "2" ? 30 : 20;
+        g->symbol_images.clear();
+        for (int i = 0; i < 60; ++i) g->symbol_images.push_back("f" + std::to_string(i) + ".png");
         g->row_count = 0;
         g->column_count = 0;
         g->of_start(0);
