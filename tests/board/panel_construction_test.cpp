@@ -1,6 +1,7 @@
 // Building the board panel: containers, the outline pieces around small shapes, the symbols
 // and their fall into place, and boards no screen should give.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct ShapeCase {
     std::vector<std::string> board;
     const char* only;  // compare only pieces of this prefix; "" for all
     Pieces expected;
+    friend void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class MapPieces : public PanelBuild, public ::testing::WithParamInterface<ShapeCase> {};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct TapCase {
     Names sounds;
     std::vector<int64_t> points;
     Names calls;
+    friend void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TapSequence : public BoardPlayTest, public ::testing::WithParamInterface<TapCase> {};
@@ -128,6 +130,7 @@ struct ComboCase {
     int64_t before;  // il_combo before the link
     std::vector<int> levels;
     bool number_shown;
+    friend void PrintTo(const ComboCase& c, std::ostream* out) { *out << "combo " << c.before; }
 };
 
 class ComboCalls : public BoardPlayTest, public ::testing::WithParamInterface<ComboCase> {};
