@@ -20,22 +20,18 @@
 
 #include "board/panel_game.h"
 #include "board/sprite_morvek.h"
-#include "engine/actions/actions.h"
 #include "engine/input/key_codes.h"
-#include "engine/services/audio_engine.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/menu_item.h"
-#include "flow_fixture.h"
+#include "flow_driver.h"
+#include "launch_fixture.h"
 #include "model/morvek_manager.h"
 #include "scenes/dialogs/dialog_pause.h"
 #include "scenes/dialogs/dialog_pub.h"
 
 namespace {
 
-using flow::director;
-using flow::find;
 using flow::game;
-using flow::step_frame;
 
 // Seeds from "1-20", "3,7,9" or a mix; empty or bad text gives the default.
 std::vector<unsigned> seeds_from(const char* text, std::vector<unsigned> fallback) {
@@ -77,7 +73,7 @@ struct Figures {
     int taps = 0;
     long frames = 0;
     double seconds = 0;
-    int games = 0;
+    int rounds = 0;
     int levels_cleared = 0;
     int failures = 0;
     int pauses = 0;
@@ -86,18 +82,18 @@ struct Figures {
     int64_t best_level = 0;
 };
 
-class Monkey : public flow::FlowTest, public ::testing::WithParamInterface<unsigned> {
+class Monkey : public flow::LaunchTest, public ::testing::WithParamInterface<unsigned> {
 protected:
-    Monkey() { view_size = screen_for(GetParam()); }
-
     void run(int actions) {
         random.seed(GetParam());
-        host.set_answer("of_vedio_can_play", pick(2));
-        host.set_answer("of_gift_can_play", pick(2));
-        host.set_answer("of_oriad_can_play", pick(2));
-        host.set_answer("of_oriad_can_play_with_full", pick(2));
-        open_game(first_mode_for(GetParam()));
-        ++figures.games;
+        for (const char* check : {"of_vedio_can_play", "of_gift_ad_can_play", "of_oriad_can_play",
+                                  "of_oriad_can_play_with_full", "of_iconad_can_play"}) {
+            host.set_answer(check, pick(2));
+        }
+        view = screen_for(GetParam());
+        launch_to_menu(view);
+        if (HasFatalFailure()) return;
+        tap_mode(first_mode_for(GetParam()));
         for (int i = 0; i < actions && !failed; ++i) {
             ++figures.actions;
             act();
@@ -113,16 +109,7 @@ protected:
     enum class Mood { player, chaos, idle };
 
     void act() {
-        if (!game()) {
-            note("menu: new game");
-            flow::choose_mode(std::to_string(pick(3) + 1));
-            // Later levels too, as a resumed saved game gives them: less time, and the gift.
-            if (pick(2) == 0) g->of_start(pick(40));
-            director().push_scene(LayerGame::createScene());
-            ++figures.games;
-            frames(1);
-            return;
-        }
+        if (!game()) return menu_act();
         if (pick(200) == 0) mood = pick_mood();
         // A player answers a pause soon, and mostly by resuming.
         if (mood != Mood::chaos && pause_dialog() && pick(2) == 0) return button_tap();
@@ -153,6 +140,27 @@ protected:
         }
     }
 
+    void menu_act() {
+        const int roll = pick(100);
+        if (roll < 70) return tap_mode(std::to_string(pick(3) + 1));
+        if (roll < 85) return button_tap();
+        if (roll < 88) return back_key();
+        if (roll < 90) return background(pick(40));
+        return wait();
+    }
+
+    void tap_mode(const std::string& mode) {
+        // Later levels too, as an earlier run's saved game gives them: less time, and the gift.
+        if (pick(2) == 0) {
+            g->of_init_model(mode);
+            g->of_start(pick(40));
+        }
+        engine::Node* button = find(("button_play" + mode).c_str());
+        if (!button || !button->is_visible_in_tree()) return anywhere_tap();
+        note("menu: mode " + mode);
+        tap(flow::world_centre(button));
+    }
+
     Mood pick_mood() {
         const int roll = pick(10);
         return roll < 5 ? Mood::player : roll < 8 ? Mood::chaos : Mood::idle;
@@ -160,7 +168,7 @@ protected:
 
     void back_key() {
         note("back key");
-        flow::key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
+        backend->key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
         frames(1);
     }
 
@@ -171,7 +179,6 @@ protected:
         frames(n);
     }
 
-    // Taps toward a link, one cell per action, so other actions fall between the two taps.
     void link_tap() {
         if (pending.row < 0) {
             const std::vector<CellPoint> pair = g->of_find_next();
@@ -230,8 +237,8 @@ protected:
 
     void anywhere_tap() {
         // A little outside the screen too.
-        const float x = static_cast<float>(pick(static_cast<int>(view_size.width) + 40) - 20);
-        const float y = static_cast<float>(pick(static_cast<int>(view_size.height) + 40) - 20);
+        const float x = static_cast<float>(pick(static_cast<int>(view.width) + 40) - 20);
+        const float y = static_cast<float>(pick(static_cast<int>(view.height) + 40) - 20);
         note("anywhere " + std::to_string(static_cast<int>(x)) + "," +
              std::to_string(static_cast<int>(y)));
         tap({x, y});
@@ -239,7 +246,7 @@ protected:
 
     void tap(engine::Vec2 point) {
         ++figures.taps;
-        flow::tap_at(point);
+        backend->tap(point);
         frames(1);
     }
 
@@ -250,26 +257,18 @@ protected:
         for (engine::Node* child : node->children()) collect_buttons(child, out);
     }
 
-    // What the application does on the way to the background and back.
     void background(int frames_away) {
         ++figures.backgrounds;
         note("background for " + std::to_string(frames_away) + " frames");
-        director().stop_loop();
-        engine::AudioEngine::instance().pause_background_music();
+        backend->go_background();
         frames(frames_away);
-        director().start_loop();
-        if (g->is_music_on) engine::AudioEngine::instance().resume_background_music();
-        if (LayerGame* layer = game()) {
-            layer->run_action(
-                engine::Sequence::create({engine::Delay::create(0.1),
-                                          engine::Call::create([layer] { layer->do_pause(); })}));
-        }
+        backend->go_foreground();
         frames(1);
     }
 
     void frames(int n) {
         for (int i = 0; i < n && !failed; ++i) {
-            step_frame();
+            backend->step_frame();
             ++figures.frames;
             figures.seconds += director().frame_interval();
             check();
@@ -299,7 +298,10 @@ protected:
         fail_dialog_present = false;
         scene_score = g->score_current;
         pending = {-1, -1};
-        if (game()) figures.best_level = std::max(figures.best_level, g->game_level);
+        if (game()) {
+            ++figures.rounds;
+            figures.best_level = std::max(figures.best_level, g->game_level);
+        }
     }
 
     void check_dialogs(engine::Scene* scene) {
@@ -334,13 +336,13 @@ protected:
 
     // A round ends once: one success sequence or one failure dialog, never both.
     void check_decisions() {
-        for (const std::string& sound : sounds()) {
+        for (const std::string& sound : backend->recorded_audio().effects_played()) {
             if (sound == "music/sound_cheers.mp3") {
                 ++successes;
                 ++figures.levels_cleared;
             }
         }
-        clear_sounds();
+        backend->recorded_audio().clear_calls();
         if (successes + fail_dialogs_seen > 1) {
             fail("a second decision in one round: " + std::to_string(successes) +
                  " success sequences, " + std::to_string(fail_dialogs_seen) + " failure dialogs");
@@ -415,6 +417,7 @@ protected:
                       << " MORVEK_MONKEY_ACTIONS=" << figures.actions << " scripts/monkey";
     }
 
+    engine::Size view;
     std::mt19937 random;
     Figures figures;
     bool failed = false;
@@ -438,11 +441,11 @@ TEST_P(Monkey, RandomPlayKeepsTheInvariants) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "seed %u (%gx%g, mode %s first): %d actions, %d taps, %ld frames, %.0f s of game, %d "
-        "games, %d levels cleared (best level %lld), %d continue offers, %d failure dialogs, %d "
+        "rounds, %d levels cleared (best level %lld), %d continue offers, %d failure dialogs, %d "
         "pause dialogs, %d trips to the background; %.2f s\n",
-        GetParam(), static_cast<double>(view_size.width), static_cast<double>(view_size.height),
+        GetParam(), static_cast<double>(view.width), static_cast<double>(view.height),
         first_mode_for(GetParam()).c_str(), figures.actions, figures.taps, figures.frames,
-        figures.seconds, figures.games, figures.levels_cleared,
+        figures.seconds, figures.rounds, figures.levels_cleared,
         static_cast<long long>(figures.best_level), figures.continue_offers, figures.failures,
         figures.pauses, figures.backgrounds, wall);
 }
