@@ -40,6 +40,8 @@ function(morvek_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main morvek_flags)
   target_compile_definitions(${T_NAME} PRIVATE MORVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Shared fixtures by folder: "engine/engine_fixture.h", "model/fresh_game.h".
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Parameterised tests are named by their suite's name generator; without NO_PRETTY_VALUES
   # CTest would append gtest's "# GetParam() = ..." comment to every such name.
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${T_PROPERTIES})

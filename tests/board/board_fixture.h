@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "model/fresh_game.h"
 #include "model/morvek_manager.h"
 #include "text/pf.h"
 
@@ -96,7 +97,6 @@ protected:
     }
 
     void SetUp() override {
-        previous_root_ = engine::FileUtils::instance().resource_root();
         engine::FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources");
         scene = engine::Scene::create();
         engine::Director::instance().run_with_scene(scene);
@@ -110,7 +110,6 @@ protected:
         if (!warnings_expected) {
             for (const std::string& w : log.warnings()) ADD_FAILURE() << "unexpected: " << w;
         }
-        engine::FileUtils::instance().set_resource_root(previous_root_);
     }
 
     // What the menu's preloading leaves in the sprite-frame cache.
@@ -184,6 +183,7 @@ protected:
         return const_cast<BoardTest*>(this)->backend.recorded_audio().effects_played();
     }
 
+    FreshGame fresh_game;
     engine::LogCapture log;
     engine::headless::HeadlessBackend backend;
     engine::Scene* scene = nullptr;
@@ -191,9 +191,6 @@ protected:
     engine::Node* layout = nullptr;
     FakeOwner owner;
     bool warnings_expected = false;
-
-private:
-    std::string previous_root_;
 };
 
 }  // namespace board_testing

@@ -18,6 +18,7 @@
 #include "engine/headless/headless_backend.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "model/fresh_game.h"
 #include "engine/widgets/loading_bar.h"
 #include "engine/widgets/text_bmfont.h"
 #include "flow_driver.h"
@@ -49,11 +50,6 @@ public:
         if (!warnings_expected) {
             for (const std::string& w : log.warnings()) ADD_FAILURE() << "unexpected: " << w;
         }
-        installed.reset();
-        backend.reset();
-        engine::FileUtils::instance().set_writable_path("");
-        g->dialog_count = 0;
-        g->pause_dialog_count = 0;
     }
 
     // Chooses the mode and pushes its game scene over a bare bottom scene.
@@ -106,6 +102,8 @@ public:
         return node && node->is_visible_in_tree();
     }
 
+    // Declared so that they go in reverse: the host first, then the engine, g last.
+    FreshGame fresh_game;
     engine::LogCapture log;
     std::unique_ptr<engine::headless::HeadlessBackend> backend;
     host::RecordingHost host;

@@ -18,6 +18,7 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
 #include "host/recording_host.h"
+#include "model/fresh_game.h"
 #include "scenes/morvek_application.h"
 #include "ui/pui.h"
 
@@ -125,6 +126,7 @@ protected:
         return std::count(all.begin(), all.end(), method);
     }
 
+    FreshGame fresh_game;
     engine::LogCapture log;
     host::RecordingHost host;
     host::ScopedInstall installed{host};

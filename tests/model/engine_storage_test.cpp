@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/engine_fixture.h"
 #include "engine/services/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "model/morvek_manager.h"
@@ -60,11 +61,11 @@ TEST(EngineStorage, SettingsSoundAndSavesUseTheEngine) {
 // it) is read where it was written, not under the resource root.
 TEST(EngineStorage, RelativeWritableDirectoryReadsWhatWasWritten) {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "morvek-rel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = pattern;
+    const engine::testing::TempDir temp;
+    ASSERT_FALSE(temp.path().empty());
+    const fs::path root = temp.path();
     fs::create_directories(root / "resources" / "saves");
-    const std::string old_root = engine::FileUtils::instance().resource_root();
+    const engine::testing::EngineResetOnExit reset;
     engine::FileUtils::instance().set_resource_root((root / "resources").string());
     {
         engine::headless::HeadlessOptions options;
@@ -75,8 +76,6 @@ TEST(EngineStorage, RelativeWritableDirectoryReadsWhatWasWritten) {
         EXPECT_EQ(file_text((root / "saves" / "llk_save_max_1").string()), "42");
         EXPECT_EQ(PF::read_string("llk_save_max_1"), "42");
     }
-    engine::FileUtils::instance().set_resource_root(old_root);
-    fs::remove_all(root);
 }
 
 }  // namespace

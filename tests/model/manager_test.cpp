@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fresh_game.h"
 #include "model_test_support.h"
 
 namespace {
@@ -25,6 +26,7 @@ TEST(MorvekManagerGlobal, ExistsBeforeMainWithConstructorDefaults) {
 
 // A flow test that played a game leaves none of it to the next one.
 TEST(MorvekManagerGlobal, ResetGivesTheFreshGameInPlace) {
+    const FreshGame fresh_after;
     MorvekManager* const before = g;
     g->visible_size = {480, 800};
     g->of_init_model("2");

@@ -18,6 +18,7 @@
 #include "engine/services/log.h"
 #include "host/host.h"
 #include "host/recording_host.h"
+#include "model/fresh_game.h"
 #include "model/morvek_manager.h"
 #include "scenes/dialogs/dialog_listener.h"
 #include "scenes/dialogs/dialog_pause.h"
@@ -45,10 +46,6 @@ protected:
     void SetUp() override {
         engine::FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources/");
         set_screen(480, 800);
-        g->dialog_count = 0;
-        g->pause_dialog_count = 0;
-        g->is_sound_on = true;
-        g->is_music_on = true;
         scene = engine::Scene::create();
         engine::Director::instance().run_with_scene(scene);
         layer = engine::Layer::create();
@@ -100,6 +97,7 @@ protected:
         return out;
     }
 
+    FreshGame fresh_game;
     engine::LogCapture log;
     engine::headless::HeadlessBackend backend;
     host::RecordingHost host;

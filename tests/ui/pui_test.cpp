@@ -26,16 +26,10 @@ using namespace engine;
 
 class PuiTest : public engine::testing::EngineTest {
 protected:
+    // The backend's reset at the end forgets the root and every cached document.
     void SetUp() override {
-        previous_root_ = FileUtils::instance().resource_root();
         FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources");
-        clear_layout_cache();
         EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        clear_layout_cache();
-        FileUtils::instance().set_resource_root(previous_root_);
     }
 
     std::string write_file(const std::string& name, const std::string& text) {
@@ -51,7 +45,6 @@ protected:
     }
 
 private:
-    std::string previous_root_;
 };
 
 // 40 frames; the child "mark" moves x from 0 to 40, one point per frame.

@@ -19,6 +19,7 @@
 #include "engine/services/audio_engine.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "engine/engine_fixture.h"
 
 namespace engine::headless {
 namespace {
@@ -252,9 +253,8 @@ TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
 // What one test sets up (roots, directories, cached documents) is gone for the next, even
 // when it stopped early.
 TEST(HeadlessLifetime, GoingAwayResetsTheFileUtilitiesAndEveryCache) {
-    const std::string dir =
-        std::filesystem::temp_directory_path() / ("morvek-reset-" + std::to_string(getpid()) + "/");
-    std::filesystem::create_directories(dir);
+    const testing::TempDir temp;
+    const std::string& dir = temp.path();
     const auto write_root = [&](const char* name) {
         std::ofstream(dir + "doc.csb") << R"({"root": {"name": ")" << name << R"("}})";
     };
@@ -281,7 +281,6 @@ TEST(HeadlessLifetime, GoingAwayResetsTheFileUtilitiesAndEveryCache) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name(), "second");  // read again, not the cached document
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HeadlessLifetime, VisibleSizeIsTheViewSize) {

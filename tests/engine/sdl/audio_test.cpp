@@ -47,6 +47,7 @@ protected:
         audio_.close();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        engine::FileUtils::instance().reset();
         std::error_code ignored;
         fs::remove(file_, ignored);
     }

@@ -79,9 +79,8 @@ TEST_F(EngineOverlayTest, LeavingTheSceneClosesTheOverlay) {
 }
 
 TEST_F(EngineOverlayTest, TextUsesTheGameFontWhenTheResourcesHaveIt) {
-    engine::FileUtils& files = engine::FileUtils::instance();
-    const std::string before = files.resource_root();
-    files.set_resource_root(MORVEK_SOURCE_DIR "/resources");
+    // The backend's reset at the end forgets the root.
+    engine::FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources");
     desktop.call_void("of_show_full_ad_0");
     ASSERT_NE(overlay(), nullptr);
     std::size_t labels = 0;
@@ -89,7 +88,6 @@ TEST_F(EngineOverlayTest, TextUsesTheGameFontWhenTheResourcesHaveIt) {
         if (dynamic_cast<engine::TextBMFont*>(child)) ++labels;
     }
     EXPECT_GE(labels, 1u);
-    files.set_resource_root(before);
 }
 
 }  // namespace
