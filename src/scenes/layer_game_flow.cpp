@@ -36,13 +36,7 @@ float design_height() {
 
 engine::Scene* LayerGame::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    auto* layer = new LayerGame();
-    if (!layer->init()) {
-        layer->release();
-        return scene;
-    }
-    layer->autorelease();
-    scene->add_child(layer);
+    if (auto* layer = engine::make_initialized_node<LayerGame>()) scene->add_child(layer);
     return scene;
 }
 

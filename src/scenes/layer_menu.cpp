@@ -76,9 +76,8 @@ std::vector<std::string> non_empty_lines(const std::string& text) {
 
 engine::Scene* LayerMenu::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    auto* layer = engine::make_node<LayerMenu>();
-    // A layer that fails its set-up is never added; the director frees it after the frame.
-    if (layer->init()) scene->add_child(layer);
+    // A layer that fails its set-up is never added.
+    if (auto* layer = engine::make_initialized_node<LayerMenu>()) scene->add_child(layer);
     return scene;
 }
 

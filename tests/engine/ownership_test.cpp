@@ -254,6 +254,37 @@ TEST_F(Ownership, KeyListenerThatRemovesItsOwnLayer) {
     backend.key(6);  // listener went with the layer
 }
 
+// A layer kind whose set-up adds a child and may fail.
+class SetUpLayer : public Layer {
+public:
+    explicit SetUpLayer(bool ok) : ok_(ok) { ++live; }
+    ~SetUpLayer() override { --live; }
+    bool init() override {
+        if (!Layer::init()) return false;
+        add_child(Probe::create());
+        return ok_;
+    }
+
+    inline static int live = 0;
+
+private:
+    bool ok_;
+};
+
+TEST_F(Ownership, InitializedNodeOrNullFreesAFailedSetUpAtOnce) {
+    EXPECT_EQ(make_initialized_node<SetUpLayer>(false), nullptr);
+    EXPECT_EQ(SetUpLayer::live, 0);  // gone at once
+    backend.step_frame();
+    EXPECT_EQ(Probe::live, 0);  // what its set-up made goes with the frame's pool
+
+    SetUpLayer* made = make_initialized_node<SetUpLayer>(true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->children().size(), 1u);
+    scene->add_child(made);
+    backend.step_frame();
+    EXPECT_EQ(Probe::live, 1);  // kept by its parent, like any made node
+}
+
 TEST_F(Ownership, ShutdownFreesEveryScene) {
     Scene* covered = Scene::create();
     covered->add_child(Probe::create());

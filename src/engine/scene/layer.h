@@ -9,8 +9,8 @@ class Layer : public Node {
 public:
     static Layer* create();
     Layer();
-    // The set-up a layer kind runs once, right after it is made: overrides call this first
-    // and give up when it returns false; the creator then discards the layer.
+    // The set-up a layer kind runs once, right after it is made (make_initialized_node):
+    // overrides call this first and give up when it returns false.
     virtual bool init() { return true; }
 };
 

@@ -223,4 +223,17 @@ T* make_node(Args&&... args) {
     return node;
 }
 
+// The same for a kind with a bool init() set-up (layers, dialogs): null when init fails, and
+// the half-made node is freed at once.
+template <class T, class... Args>
+T* make_initialized_node(Args&&... args) {
+    T* node = new T(std::forward<Args>(args)...);
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 }  // namespace engine

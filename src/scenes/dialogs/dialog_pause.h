@@ -13,7 +13,7 @@ class Button;
 class DialogPause : public DialogPub {
 public:
     // Null when the dialog cannot be made; otherwise autoreleased, counted as open.
-    static DialogPause* create() { return create_dialog<DialogPause>(); }
+    static DialogPause* create() { return engine::make_initialized_node<DialogPause>(); }
 
     void on_resume();
     void on_menu();

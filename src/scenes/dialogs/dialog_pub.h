@@ -25,18 +25,6 @@ public:
 protected:
     virtual void of_init_ui() = 0;
 
-    // The engine's way of making a dialog kind: new, init, autoreleased; null when init fails.
-    template <class T>
-    static T* create_dialog() {
-        T* dialog = new T();
-        if (!dialog->init()) {
-            delete dialog;
-            return nullptr;
-        }
-        dialog->autorelease();
-        return dialog;
-    }
-
 private:
     bool counted_ = false;
 };

@@ -7,7 +7,7 @@
 class DialogRate : public DialogPub {
 public:
     // Null when the dialog cannot be made; otherwise autoreleased, counted as open.
-    static DialogRate* create() { return create_dialog<DialogRate>(); }
+    static DialogRate* create() { return engine::make_initialized_node<DialogRate>(); }
 
     void on_close();
     void on_likeit();
