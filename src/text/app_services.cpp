@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-// Defined by the one backing file the build picks (engine or standalone).
+// The engine's services (engine_services.cpp) unless a test or tool installs its own.
 AppServices& default_app_services();
 
 namespace {

@@ -48,7 +48,6 @@ const std::map<std::string, Rule>& rules() {
         t["src/ui"] = {with_core({"ui/", "model/", "text/", "host/"})};
         t["src/model"] = {with_core({"model/", "text/", "host/"})};
         t["src/text"] = {with_core({"text/"})};
-        t["src/text/backing"] = t["src/text"];
         t["src/host"] = {with_core({"host/"})};
         t["src/host/desktop"] = t["src/host"];
         t["src/host/jni"] = {{"host/"}, false, true};

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop host's default debug log: the platform log when the engine is built in.
+// The desktop host's default debug log: the engine's platform log.
 
 #include <functional>
 #include <string_view>
