@@ -1,5 +1,6 @@
 // Board generation: pairs grow outward from one adjacent pair, each later pair taken from
 // the border of the filled area. The rand() draws and their order decide the board.
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/morvek_manager.h"
@@ -48,21 +49,39 @@ bool is_filled_cell(const MorvekManager& m, int64_t row, int64_t column) {
            cell_of(m.screen_symbol, row, column, -1) >= 0;
 }
 
-Index last_empty_cell(const MorvekManager& m) {
+// The rows and columns generation walks: the counts, but no further than the maps reach.
+// Cells the maps do not hold are never empty, so the board is the same, and counts far
+// beyond the maps cost nothing.
+struct Extent {
+    int64_t rows = 0;
+    int64_t columns = 0;
+};
+
+Extent extent_of(const MorvekManager& m) {
+    const size_t map_rows = std::min(m.screen_map.size(), m.screen_symbol.size());
+    size_t widest = 0;
+    for (size_t r = 0; r < map_rows; ++r) {
+        widest = std::max({widest, m.screen_map[r].size(), m.screen_symbol[r].size()});
+    }
+    return {std::clamp<int64_t>(m.row_count, 0, static_cast<int64_t>(map_rows)),
+            std::clamp<int64_t>(m.column_count, 0, static_cast<int64_t>(widest))};
+}
+
+Index last_empty_cell(const MorvekManager& m, Extent extent) {
     Index last;
-    for (int64_t r = 0; r < m.row_count; ++r) {
-        for (int64_t c = 0; c < m.column_count; ++c) {
+    for (int64_t r = 0; r < extent.rows; ++r) {
+        for (int64_t c = 0; c < extent.columns; ++c) {
             if (is_empty_cell(m, r, c)) last = {r, c};
         }
     }
     return last;
 }
 
-IntMatrix free_matrix(const MorvekManager& m) {
-    IntMatrix free = PF::create_matrix(static_cast<uint64_t>(m.row_count),
-                                       static_cast<uint64_t>(m.column_count), 1);
-    for (int64_t r = 0; r < m.row_count; ++r) {
-        for (int64_t c = 0; c < m.column_count; ++c) {
+IntMatrix free_matrix(const MorvekManager& m, Extent extent) {
+    IntMatrix free = PF::create_matrix(static_cast<uint64_t>(extent.rows),
+                                       static_cast<uint64_t>(extent.columns), 1);
+    for (int64_t r = 0; r < extent.rows; ++r) {
+        for (int64_t c = 0; c < extent.columns; ++c) {
             if (is_empty_cell(m, r, c)) free[static_cast<size_t>(r)][static_cast<size_t>(c)] = 0;
         }
     }
@@ -79,8 +98,10 @@ void put_symbol(MorvekManager& m, const FPoint& point, int32_t id) {
 }
 
 // One pair's symbol: a draw inside the window of K ids that starts at the board's offset.
+// Only a count of 0 skips the draw; a negative count still draws (the remainder of a
+// non-negative rand() is never negative).
 int32_t draw_symbol(int64_t offset, int64_t kinds, int64_t ids) {
-    const int64_t k = kinds > 0 ? std::rand() % kinds : 0;
+    const int64_t k = kinds != 0 ? std::rand() % kinds : 0;
     return static_cast<int32_t>((offset + k) % ids);
 }
 
@@ -91,11 +112,12 @@ void MorvekManager::of_create_screen_symbol_fun2() {
     if (ids < 10) return;
     const int64_t offset = std::rand() % ids;
 
-    const Index start = last_empty_cell(*this);
+    const Extent extent = extent_of(*this);
+    const Index start = last_empty_cell(*this, extent);
     IntMatrix work;
     std::vector<FPoint> region;
-    PR::of_find_area(free_matrix(*this), start.row, start.column, work, row_count, column_count,
-                     region);
+    PR::of_find_area(free_matrix(*this, extent), start.row, start.column, work, extent.rows,
+                     extent.columns, region);
     if (region.size() < 2) return;
 
     const auto choices = static_cast<int64_t>(region.size()) - 1;
@@ -128,9 +150,10 @@ MorvekManager::FPoint MorvekManager::of_find_space_around(FPoint point) const {
 }
 
 std::vector<MorvekManager::FPoint> MorvekManager::of_create_screen_symbol_fun2_new_pos() const {
+    const Extent extent = extent_of(*this);
     std::vector<FPoint> frontier;
-    for (int64_t r = 0; r < row_count; ++r) {
-        for (int64_t c = 0; c < column_count; ++c) {
+    for (int64_t r = 0; r < extent.rows; ++r) {
+        for (int64_t c = 0; c < extent.columns; ++c) {
             if (!is_empty_cell(*this, r, c)) continue;
             if (is_filled_cell(*this, r + 1, c) || is_filled_cell(*this, r - 1, c) ||
                 is_filled_cell(*this, r, c + 1) || is_filled_cell(*this, r, c - 1)) {

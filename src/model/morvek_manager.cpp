@@ -1,6 +1,7 @@
 #include "model/morvek_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -94,7 +95,11 @@ void MorvekManager::of_cal_total_time() {
     if (is_mode(mode, '2') && s < 1.0f) s = 1.0f;
     if (is_mode(mode, '3') && s < 1.2f) s = 1.2f;
     volatile float total = s * static_cast<float>(cells);
-    time_total = static_cast<int64_t>(total);
+    // Only levels no game reaches (far below 0) or boards no screen gives come near the
+    // bound; converting a float beyond the 64-bit range would be undefined.
+    const float bounded = total;
+    time_total = bounded < static_cast<float>(kMaxSeconds) ? static_cast<int64_t>(bounded)
+                                                           : kMaxSeconds;
     time_left = time_total;
 }
 
@@ -118,7 +123,8 @@ bool MorvekManager::is_passed() const {
 }
 
 bool MorvekManager::of_next() {
-    of_start(static_cast<int32_t>(game_level));
+    // The last level a 32-bit index starts is played again rather than wrapping round.
+    of_start(static_cast<int32_t>(std::clamp<int64_t>(game_level, INT32_MIN, INT32_MAX)));
     return true;
 }
 

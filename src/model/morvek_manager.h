@@ -54,7 +54,9 @@ public:
     // Storage and sound. Saved games live under "llk_save_continue_" + mode + "_" + slot and
     // best scores under "llk_save_max_" + mode, the mode and slot texts used as they are. A
     // mode or slot text holding anything but letters, digits, "_" and "-", or longer than
-    // 32 bytes, has no storage: its loads find nothing and its saves are dropped.
+    // 32 bytes, has no storage: its loads find nothing and its saves are dropped. A damaged
+    // saved game loads nothing and leaves the model as it was: counts, scalars or ids no game
+    // reaches, a map that is not row_count lines of column_count values, or unpaired symbols.
     void of_save(const std::string& slot);
     bool of_load(const std::string& slot);
     void of_save_max();
@@ -75,6 +77,17 @@ public:
     // claiming one is damaged.
     static constexpr int64_t kMaxRows = 64;
     static constexpr int64_t kMaxColumns = 32;
+    // What a game can reach; a saved game holding more is damaged. Levels: of_start takes a
+    // 32-bit index and starts level index + 1, and of_next stays at the last one (0 is what
+    // a document without entries reads as). Combo: it restarts with every level, so at most
+    // one link per pair of the largest board. Time: the largest board at 3.5 s a cell is
+    // 7,168 s; a bound far above it keeps the time bonus (time left x 2000) far from
+    // overflow. Score: a level of the largest board scores under 5.3 million with its
+    // bonus, so 2^31 levels stay below 1.2e16; the bound leaves room for any points added.
+    static constexpr int64_t kMaxLevel = int64_t{1} << 31;
+    static constexpr int64_t kMaxCombo = kMaxRows * kMaxColumns / 2;
+    static constexpr int64_t kMaxSeconds = 100'000;
+    static constexpr int64_t kMaxScore = 100'000'000'000'000'000;
 
     std::string mode;
     int64_t game_level = 1;

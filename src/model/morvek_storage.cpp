@@ -1,8 +1,12 @@
 // Saved games, best scores, start-up settings and sound of the model.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <system_error>
+#include <vector>
 
 #include "model/morvek_manager.h"
 #include "text/app_services.h"
@@ -34,8 +38,14 @@ std::optional<std::string> best_key(const std::string& mode) {
     return "llk_save_max_" + mode;
 }
 
+// Decimal text as atol reads it (leading digits, 0 without any), except that a value beyond
+// 64 bits stops at the nearest limit instead of being undefined; the bounds reject it.
+int64_t decimal(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
 int64_t scalar(const std::string& text, const char* name) {
-    return std::atol(PF::key(text, name).c_str());
+    return decimal(PF::key(text, name));
 }
 
 // Everything a saved game holds, read before any of it reaches the model.
@@ -69,31 +79,70 @@ SavedGame read_scalars(const std::string& text) {
     return game;
 }
 
-// Counts no screen gives mean the document is damaged; so do zero counts next to map data.
-// Zero counts with no map data are the empty board a bare document describes, but the
-// other count must still fit: it sizes the maps all the same.
-bool counts_fit(const SavedGame& game) {
-    if (game.row_count < 0 || game.row_count > MorvekManager::kMaxRows) return false;
-    if (game.column_count < 0 || game.column_count > MorvekManager::kMaxColumns) return false;
-    if (game.row_count == 0 || game.column_count == 0) {
-        return game.map_block.empty() && game.symbol_block.empty();
-    }
-    return true;
+bool within(int64_t value, int64_t low, int64_t high) {
+    return value >= low && value <= high;
 }
 
-// A playable cell holds a symbol id or is empty (below 0); no id is above the last symbol.
-bool symbols_fit(const IntMatrix& map, const IntMatrix& symbols) {
-    for (size_t r = 0; r < map.size(); ++r) {
-        for (size_t c = 0; c < map[r].size(); ++c) {
-            if (map[r][c] == 1 && symbols[r][c] > kLargestSymbol) return false;
+// Counts no screen gives mean the document is damaged. Both are 0 in the empty board of a
+// document without entries; one of them 0 alone is a document cut between the two.
+bool counts_fit(const SavedGame& game) {
+    if (game.row_count == 0 && game.column_count == 0) return true;
+    return within(game.row_count, 1, MorvekManager::kMaxRows) &&
+           within(game.column_count, 1, MorvekManager::kMaxColumns);
+}
+
+// Scalars outside what a game reaches (the bounds are MorvekManager's) mean damage. Every
+// one may be 0: a document without entries reads so and is the empty board.
+bool scalars_fit(const SavedGame& game) {
+    using M = MorvekManager;
+    return within(game.game_level, 0, M::kMaxLevel) &&
+           within(game.score_target, 0, M::kMaxScore) &&
+           within(game.score_current, 0, M::kMaxScore) && within(game.il_combo, 0, M::kMaxCombo) &&
+           within(game.time_total, 0, M::kMaxSeconds) && within(game.time_left, 0, game.time_total);
+}
+
+// A block as the game writes it: `rows` lines of `columns` decimal values that fit 32 bits,
+// and nothing at all for the empty board. A document cut short, or a value that would wrap,
+// is damaged. The block comes normalised, so it holds no empty line.
+bool block_fits(const std::string& block, int64_t rows, int64_t columns) {
+    if (rows == 0) return block.empty();
+    const std::vector<std::string> lines = PF::spilt(block, "\n");
+    if (lines.size() != static_cast<size_t>(rows)) return false;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> fields = PF::spilt(line, ",");
+        if (fields.size() != static_cast<size_t>(columns)) return false;
+        for (const std::string& field : fields) {
+            int32_t value = 0;
+            const char* end = field.data() + field.size();
+            const auto [stop, error] = std::from_chars(field.data(), end, value);
+            if (error != std::errc() || stop != end) return false;
         }
     }
     return true;
 }
 
+// Every symbol on a playable cell is an id up to the last symbol (below 0 is empty), and
+// each id fills an even number of cells: a board that cannot be cleared is damaged.
+bool symbols_fit(const IntMatrix& map, const IntMatrix& symbols) {
+    std::array<int64_t, kLargestSymbol + 1> cells_of_id{};
+    for (size_t r = 0; r < map.size(); ++r) {
+        for (size_t c = 0; c < map[r].size(); ++c) {
+            if (map[r][c] != 1 || symbols[r][c] < 0) continue;
+            if (symbols[r][c] > kLargestSymbol) return false;
+            ++cells_of_id[static_cast<size_t>(symbols[r][c])];
+        }
+    }
+    return std::all_of(cells_of_id.begin(), cells_of_id.end(),
+                       [](int64_t cells) { return cells % 2 == 0; });
+}
+
 std::optional<SavedGame> parse_saved_game(const std::string& text) {
     SavedGame game = read_scalars(text);
-    if (!counts_fit(game)) return std::nullopt;
+    if (!counts_fit(game) || !scalars_fit(game)) return std::nullopt;
+    if (!block_fits(game.map_block, game.row_count, game.column_count) ||
+        !block_fits(game.symbol_block, game.row_count, game.column_count)) {
+        return std::nullopt;
+    }
     const auto rows = static_cast<int32_t>(game.row_count);
     const auto columns = static_cast<int32_t>(game.column_count);
     // Rows come back reversed: the reader fills row 0 from the block's last line.
@@ -156,7 +205,7 @@ void MorvekManager::of_save_max() {
 void MorvekManager::of_load_max() {
     const auto key = best_key(mode);
     const std::string text = key ? PF::read_string(*key) : std::string();
-    score_max = text.empty() ? 0 : std::atol(text.c_str());
+    score_max = text.empty() ? 0 : decimal(text);
 }
 
 void MorvekManager::of_save_clear(const std::string& slot) {

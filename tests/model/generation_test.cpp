@@ -173,6 +173,41 @@ TEST(Generation, FixedSeedGivesTheRecordedBoard) {
     EXPECT_EQ(m.screen_symbol, recorded) << "actual board:\n" << board_text(m.screen_symbol);
 }
 
+// Only a kind count of 0 skips the symbol draw: a negative count draws as its magnitude.
+TEST(Generation, OnlyAZeroKindCountSkipsTheDraw) {
+    auto board = [](int64_t kinds) {
+        MorvekManager m;
+        set_empty_board(m, 4, 6, kinds);
+        std::srand(20240611u);
+        m.of_create_screen_symbol_fun2();
+        return m.screen_symbol;
+    };
+    EXPECT_EQ(board(-20), board(20));
+    const IntMatrix single_id = board(0);
+    for (const auto& row : single_id) {
+        for (int32_t id : row) EXPECT_EQ(id, single_id[0][0]) << board_text(single_id);
+    }
+}
+
+// Counts beyond the maps give the board the maps hold, at once.
+TEST(Generation, CountsBeyondTheMapsWalkOnlyTheMaps) {
+    MorvekManager small;
+    set_empty_board(small, 4, 6, 20);
+    std::srand(20240611u);
+    small.of_create_screen_symbol_fun2();
+
+    MorvekManager huge;
+    set_empty_board(huge, 4, 6, 20);
+    huge.row_count = int64_t{1} << 40;
+    huge.column_count = int64_t{1} << 40;
+    std::srand(20240611u);
+    huge.of_create_screen_symbol_fun2();
+    EXPECT_EQ(huge.screen_symbol, small.screen_symbol) << board_text(huge.screen_symbol);
+    huge.screen_symbol[0][0] = -1;
+    huge.screen_symbol[0][1] = -1;
+    EXPECT_EQ(huge.of_create_screen_symbol_fun2_new_pos().size(), 2u);
+}
+
 TEST(FindSpaceAround, TakesTheFirstEmptyNeighbourInOrder) {
     MorvekManager m;
     set_empty_board(m, 3, 3);

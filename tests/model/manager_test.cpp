@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ TEST(MorvekManagerTime, AllowanceFollowsFloatStepsAndModeFloors) {
         {"22", 60, 42, 25},
         {"32", 60, 42, 25},
         {"x", 60, 42, 25},
+        // Levels no game sets: the allowance grows, then stops at the bound rather than
+        // converting a float beyond 64 bits.
+        {"1", -2000, 42, 8547},
+        {"1", -30000, 42, MorvekManager::kMaxSeconds},
+        {"1", -1'000'000'000'000'000'000, 100, MorvekManager::kMaxSeconds},
+        {"1", INT64_MIN, 42, MorvekManager::kMaxSeconds},
+        {"3", INT64_MAX, 42, 50},
     };
     for (const auto& c : cases) {
         MorvekManager m;

@@ -34,7 +34,8 @@ void set_small_game(MorvekManager& m) {
     m.time_left = 61;
     m.score_current = 1234;
     m.screen_map = {{1, 1, 0}, {1, 1, 1}};
-    m.screen_symbol = {{5, -1, -1}, {5, 12, 59}};
+    // The 7 lies on no cell, so it pairs with nothing.
+    m.screen_symbol = {{5, -1, 7}, {5, 59, 59}};
 }
 
 const char* const kSmallGameText =
@@ -47,7 +48,15 @@ const char* const kSmallGameText =
     "[time_left]61[time_left]\r\n"
     "[score_current]1234[score_current]\r\n"
     "[screen_map]\r\n1,1,0\r\n1,1,1\r\n[screen_map]\r\n"
-    "[screen_symbol]\r\n5,-1,-1\r\n5,12,59\r\n[screen_symbol]\r\n";
+    "[screen_symbol]\r\n5,-1,7\r\n5,59,59\r\n[screen_symbol]\r\n";
+
+// The small game's document with one entry's value replaced.
+std::string small_game_with(const std::string& name, const std::string& value) {
+    std::string text = kSmallGameText;
+    const std::string tag = "[" + name + "]";
+    const size_t start = text.find(tag) + tag.size();
+    return text.replace(start, text.find(tag, start) - start, value);
+}
 
 TEST(Settings, FirstRunHasSoundMusicAndMetrics) {
     FakeServices services;
@@ -155,7 +164,7 @@ TEST(SavedGame, LoadRestoresScalarsAndReversesRows) {
     EXPECT_EQ(m.score_current, 1234);
     EXPECT_EQ(m.score_max, 5000);
     EXPECT_EQ(m.screen_map, (IntMatrix{{1, 1, 1}, {1, 1, 0}}));
-    EXPECT_EQ(m.screen_symbol, (IntMatrix{{5, 12, 59}, {5, -1, -1}}));
+    EXPECT_EQ(m.screen_symbol, (IntMatrix{{5, 59, 59}, {5, -1, 7}}));
     // Loading never writes: the slot still holds the board as saved.
     EXPECT_EQ(services.get("llk_save_continue_2_continue"), kSmallGameText);
 
@@ -242,14 +251,36 @@ TEST(SavedGame, ShortAndPartialDocuments) {
     EXPECT_EQ(m.column_count, 8);
     EXPECT_FALSE(m.is_passed());
 
+    // Missing and unreadable scalars read as 0 next to complete maps.
     services.put("llk_save_continue_2_begin",
-                 "[row_count]3[row_count][column_count]2[column_count][time_left]x5[time_left]"
-                 "[screen_map]\n0\n\n[screen_map][screen_symbol]\n4,4,4\n[screen_symbol]");
+                 "[row_count]1[row_count][column_count]2[column_count][time_left]x5[time_left]"
+                 "[screen_map]\n0,1\n\n[screen_map][screen_symbol]\n4,-1\n[screen_symbol]");
     ASSERT_TRUE(m.of_load("begin"));
     EXPECT_EQ(m.game_level, 0);
     EXPECT_EQ(m.time_left, 0);
-    EXPECT_EQ(m.screen_map, (IntMatrix{{0, 1}, {1, 1}, {1, 1}}));
-    EXPECT_EQ(m.screen_symbol, (IntMatrix{{4, 4}, {-1, -1}, {-1, -1}}));
+    EXPECT_EQ(m.screen_map, (IntMatrix{{0, 1}}));
+    EXPECT_EQ(m.screen_symbol, (IntMatrix{{4, -1}}));
+}
+
+// Every document the game writes has both maps complete, so a cut one is damaged rather than
+// a board of empty cells that is won at once.
+TEST(SavedGame, CutDocumentsAreDamaged) {
+    const std::string text = kSmallGameText;
+    const size_t after_rows = text.find("[column_count]");
+    const size_t last_tag_end = text.size() - 2;
+    for (size_t length = after_rows; length < last_tag_end; ++length) {
+        FakeServices services;
+        services.put("llk_save_continue_2_begin", text.substr(0, length));
+        MorvekManager m;
+        m.mode = "2";
+        ASSERT_FALSE(m.of_load("begin")) << "cut at " << length << ":\n" << text.substr(0, length);
+        EXPECT_EQ(m.game_level, 1);
+    }
+    FakeServices services;
+    services.put("llk_save_continue_2_begin", text.substr(0, last_tag_end));
+    MorvekManager m;
+    m.mode = "2";
+    EXPECT_TRUE(m.of_load("begin"));
 }
 
 TEST(SavedGame, DamagedDocumentsChangeNothing) {
@@ -271,8 +302,35 @@ TEST(SavedGame, DamagedDocumentsChangeNothing) {
         {"zero columns, huge rows", counts("2147483647", "0")},
         {"zero columns, rows above the limit", counts("65", "0")},
         {"zero rows, columns above the limit", counts("0", "33")},
-        {"id above 59", counts("1", "2") + "[screen_symbol]\r\n1,60\r\n[screen_symbol]\r\n"},
-        {"huge id", counts("1", "2") + "[screen_symbol]\r\n99999999999,1\r\n[screen_symbol]\r\n"},
+        {"zero rows only", counts("0", "2")},
+        {"zero columns only", counts("1", "0")},
+        {"id above 59", small_game_with("screen_symbol", "\r\n5,-1,7\r\n5,60,60\r\n")},
+        {"huge id", small_game_with("screen_symbol", "\r\n5,-1,7\r\n5,99999999999,59\r\n")},
+        // Read with atoi these wrap to 5 and 1, which would complete the board.
+        {"id past 32 bits", small_game_with("screen_symbol", "\r\n4294967301,-1,7\r\n5,59,59\r\n")},
+        {"cell past 32 bits", small_game_with("screen_map", "\r\n1,1,0\r\n1,1,4294967297\r\n")},
+        {"cell that is no number", small_game_with("screen_map", "\r\n1,1,0\r\n1,x,1\r\n")},
+        {"empty cell text", small_game_with("screen_map", "\r\n1,1,\r\n1,1,1\r\n")},
+        {"unpaired symbols", small_game_with("screen_symbol", "\r\n5,-1,7\r\n5,59,58\r\n")},
+        {"odd count of one id", small_game_with("screen_symbol", "\r\n5,5,7\r\n5,59,59\r\n")},
+        {"row missing", small_game_with("screen_map", "\r\n1,1,1\r\n")},
+        {"row too many", small_game_with("screen_map", "\r\n1,1,0\r\n1,1,1\r\n1,1,1\r\n")},
+        {"short row", small_game_with("screen_symbol", "\r\n5,-1\r\n5,59,59\r\n")},
+        {"long row", small_game_with("screen_symbol", "\r\n5,-1,7,7\r\n5,59,59\r\n")},
+        {"negative level", small_game_with("game_level", "-1")},
+        {"level past 2^31", small_game_with("game_level", "2147483649")},
+        {"largest level", small_game_with("game_level", "9223372036854775807")},
+        {"level past 64 bits", small_game_with("game_level", "99999999999999999999")},
+        {"negative score", small_game_with("score_current", "-1")},
+        {"score above the limit", small_game_with("score_current", "100000000000000001")},
+        {"largest score", small_game_with("score_current", "9223372036854775807")},
+        {"negative target", small_game_with("score_target", "-1")},
+        {"negative combo", small_game_with("il_combo", "-1")},
+        {"combo above one link per pair", small_game_with("il_combo", "1025")},
+        {"negative time", small_game_with("time_total", "-1")},
+        {"time above the limit", small_game_with("time_total", "100001")},
+        {"negative time left", small_game_with("time_left", "-1")},
+        {"more time left than allowed", small_game_with("time_left", "91")},
     };
     for (const auto& [what, text] : cases) {
         FakeServices services;
@@ -291,16 +349,38 @@ TEST(SavedGame, DamagedDocumentsChangeNothing) {
 }
 
 TEST(SavedGame, LimitsAreInclusiveAndIdsOnlyCountOnPlayableCells) {
+    // The largest board: a cell off the board holds 75, an empty one -9, the rest are pairs.
+    std::string ones;
+    for (int c = 2; c < 32; ++c) ones += ",1";
+    std::string maps = "[screen_map]\r\n", symbols = "[screen_symbol]\r\n";
+    for (int r = 0; r < 64; ++r) {
+        maps += std::string(r == 0 ? "0,1" : "1,1") + ones + "\r\n";
+        symbols += std::string(r == 0 ? "75,-9" : "59,59") + ones + "\r\n";
+    }
+    maps += "[screen_map]\r\n";
+    symbols += "[screen_symbol]\r\n";
     FakeServices services;
+    services.put("llk_save_continue_1_begin",
+                 "[game_level]2147483648[game_level][row_count]64[row_count]"
+                 "[column_count]32[column_count][score_target]100000000000000000[score_target]"
+                 "[il_combo]1024[il_combo][time_total]100000[time_total]"
+                 "[time_left]100000[time_left][score_current]100000000000000000[score_current]" +
+                     maps + symbols);
     MorvekManager m;
     m.mode = "1";
-    services.put("llk_save_continue_1_begin",
-                 "[row_count]64[row_count][column_count]32[column_count]"
-                 "[screen_map]\r\n0,1\r\n[screen_map][screen_symbol]\r\n75,-9\r\n[screen_symbol]");
     ASSERT_TRUE(m.of_load("begin"));
-    EXPECT_EQ(m.screen_map.size(), 64u);
-    EXPECT_EQ(m.screen_symbol[0][0], 75);
-    EXPECT_EQ(m.screen_symbol[0][1], -9);
+    EXPECT_EQ(m.game_level, MorvekManager::kMaxLevel);
+    EXPECT_EQ(m.score_current, MorvekManager::kMaxScore);
+    EXPECT_EQ(m.il_combo, MorvekManager::kMaxCombo);
+    EXPECT_EQ(m.time_left, MorvekManager::kMaxSeconds);
+    ASSERT_EQ(m.screen_map.size(), 64u);
+    EXPECT_EQ(m.screen_symbol[63][0], 75);
+    EXPECT_EQ(m.screen_symbol[63][1], -9);
+    // The next level stays the last one a 32-bit index starts.
+    set_screen(m, 480, 800);
+    m.symbol_images.assign(60, "f.png");
+    m.of_next();
+    EXPECT_EQ(m.game_level, MorvekManager::kMaxLevel);
 }
 
 TEST(SavedGame, FailedWritesKeepTheOldGame) {
