@@ -98,8 +98,8 @@ void MorvekManager::of_cal_total_time() {
     // Only levels no game reaches (far below 0) or boards no screen gives come near the
     // bound; converting a float beyond the 64-bit range would be undefined.
     const float bounded = total;
-    time_total = bounded < static_cast<float>(kMaxSeconds) ? static_cast<int64_t>(bounded)
-                                                           : kMaxSeconds;
+    time_total =
+        bounded < static_cast<float>(kMaxSeconds) ? static_cast<int64_t>(bounded) : kMaxSeconds;
     time_left = time_total;
 }
 

@@ -95,8 +95,7 @@ bool counts_fit(const SavedGame& game) {
 // one may be 0: a document without entries reads so and is the empty board.
 bool scalars_fit(const SavedGame& game) {
     using M = MorvekManager;
-    return within(game.game_level, 0, M::kMaxLevel) &&
-           within(game.score_target, 0, M::kMaxScore) &&
+    return within(game.game_level, 0, M::kMaxLevel) && within(game.score_target, 0, M::kMaxScore) &&
            within(game.score_current, 0, M::kMaxScore) && within(game.il_combo, 0, M::kMaxCombo) &&
            within(game.time_total, 0, M::kMaxSeconds) && within(game.time_left, 0, game.time_total);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,39 @@ TEST(SavedGame, ShortAndPartialDocuments) {
     EXPECT_EQ(m.time_left, 0);
     EXPECT_EQ(m.screen_map, (IntMatrix{{0, 1}}));
     EXPECT_EQ(m.screen_symbol, (IntMatrix{{4, -1}}));
+}
+
+// Documents the game wrote for a level of mode 1 on 480 x 800 and of mode 3 on 1080 x 2340:
+// they pass every check, play, and save back as they came.
+TEST(SavedGame, GamesAsWrittenLoadAndSaveBack) {
+    struct Case {
+        std::string mode, name;
+        int64_t rows;
+    };
+    for (const auto& [mode, name, rows] :
+         {Case{"1", "mode1_480x800", 7}, Case{"3", "mode3_1080x2340", 18}}) {
+        std::ifstream in(
+            std::string(MORVEK_SOURCE_DIR) + "/tests/model/fixtures/saved_game_" + name,
+            std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        FakeServices services;
+        services.put("llk_save_continue_" + mode + "_begin", text);
+        MorvekManager m;
+        m.mode = mode;
+        ASSERT_TRUE(m.of_load("begin")) << name;
+        EXPECT_EQ(m.row_count, rows);
+        EXPECT_FALSE(m.is_passed());
+        EXPECT_EQ(m.of_find_next().size(), 2u);
+        m.of_save("continue");
+        MorvekManager again;
+        again.mode = mode;
+        ASSERT_TRUE(again.of_load("continue")) << name;
+        std::reverse(again.screen_symbol.begin(), again.screen_symbol.end());
+        EXPECT_EQ(again.screen_symbol, m.screen_symbol);
+        EXPECT_EQ(model_state(again).substr(0, model_state(again).find('\n')),
+                  model_state(m).substr(0, model_state(m).find('\n')));
+    }
 }
 
 // Every document the game writes has both maps complete, so a cut one is damaged rather than
