@@ -1,6 +1,7 @@
 // The morvek program run headless, as a person or a script would run it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +131,9 @@ TEST(MorvekProgram, NoViewRunsTheGame) {
 }
 
 TEST(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
-    const fs::path data = fs::path(::testing::TempDir()) / "morvek_data_locked";
+    // One directory per test process: other builds may run this test at the same time.
+    const fs::path data =
+        fs::path(::testing::TempDir()) / ("morvek_data_locked_" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     const std::string args = "--headless --software --frames 2 --data-dir " + data.string();
@@ -146,6 +149,7 @@ TEST(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
     }
     const RunResult r = run(args);
     EXPECT_EQ(r.code, 0) << r.output;
+    fs::remove_all(data);
 }
 
 TEST(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
