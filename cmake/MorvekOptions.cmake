@@ -64,6 +64,54 @@ function(morvek_add_fuzzer)
   endif()
   add_test(NAME ${F_NAME}_smoke COMMAND ${F_NAME} ${_args})
   set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY MORVEK_FUZZ_TARGETS ${F_NAME})
+endfunction()
+
+# Coverage feedback needs the code under test instrumented, not only the fuzz target: every
+# library of ours that a fuzz target links, directly or through other libraries, is built
+# with the fuzzer's coverage hooks. Call once, after every fuzz target exists.
+function(morvek_instrument_fuzzed_libraries)
+  get_property(_pending GLOBAL PROPERTY MORVEK_FUZZ_TARGETS)
+  set(_seen "")
+  while(_pending)
+    list(POP_FRONT _pending _target)
+    if(NOT TARGET ${_target} OR _target IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_target})
+    get_target_property(_imported ${_target} IMPORTED)
+    get_target_property(_type ${_target} TYPE)
+    if(_imported)
+      continue()
+    endif()
+    if(_type MATCHES "^(STATIC|SHARED|OBJECT|MODULE)_LIBRARY$")
+      target_compile_options(${_target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    set(_links "")
+    foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_more ${_target} ${_property})
+      if(_more)
+        list(APPEND _links ${_more})
+      endif()
+    endforeach()
+    foreach(_link IN LISTS _links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+      if(TARGET ${_link})
+        list(APPEND _pending ${_link})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# morvek_expect_fuzz_coverage(NAME fuzzer SOURCES src/...cpp ...): a test that the fuzzer's
+# coverage reaches into those sources of the libraries it tests.
+function(morvek_expect_fuzz_coverage)
+  cmake_parse_arguments(F "" "NAME" "SOURCES" ${ARGN})
+  list(TRANSFORM F_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  add_test(NAME ${F_NAME}_instrumented
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> "-DSOURCES=${F_SOURCES}"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckFuzzInstrumented.cmake)
+  set_tests_properties(${F_NAME}_instrumented PROPERTIES LABELS fuzz)
 endfunction()
 
 # morvek_add_benchmark(NAME name SOURCES ... LIBS ...): a Google Benchmark executable.

@@ -1,8 +1,5 @@
 # Readers of the effect files: property lists, emitter lists, skeletons and their atlases.
 if(TARGET morvek_engine AND TARGET morvek_engine_headless)
-  # Coverage feedback needs the readers themselves instrumented, not only the targets.
-  target_compile_options(morvek_engine PRIVATE -fsanitize=fuzzer-no-link)
-
   # Seeds from the test fixtures, copied into the build tree: libFuzzer adds what it finds
   # to its corpus folder, which must not be the source tree.
   set(_fixtures ${PROJECT_SOURCE_DIR}/tests/engine/fixtures)
