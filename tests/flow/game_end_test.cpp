@@ -154,5 +154,20 @@ TEST_F(GameEnd, NoMoveAndTimeUpTogetherOpenOneFailureDialog) {
     EXPECT_EQ(find("node_dialog_goon"), nullptr);
 }
 
+TEST_F(GameEnd, UntimedLevelNeverRunsOutButStillFindsNoMove) {
+    LayerGame* layer = open_game("1");
+    ASSERT_TRUE(start_round());
+    g->time_total = 0;
+    g->time_left = 0;
+    step(4.0);
+    EXPECT_EQ(g->time_left, 0);
+    EXPECT_TRUE(layer->is_playing);
+    EXPECT_FALSE(layer->is_over);
+    fill_without_moves();
+    EXPECT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }, 8.0), 0.0);
+    EXPECT_TRUE(layer->is_over);
+    EXPECT_EQ(g->time_left, 0);
+}
+
 }  // namespace
 }  // namespace flow

@@ -1,5 +1,6 @@
 // Pausing a level: the pause dialog's three choices, and the back key in every round state.
 #include "flow_fixture.h"
+#include "scenes/dialogs/dialog_pub.h"
 
 namespace flow {
 namespace {
@@ -106,6 +107,37 @@ TEST_F(GamePause, MenuLeavesTheSavedGameAsItWas) {
     step(5.0);
     EXPECT_EQ(g->time_left, time_left);
     EXPECT_TRUE(host_methods().empty());
+}
+
+TEST_F(GamePause, OtherChoicesOnlyCloseTheDialogAndTheThanksOpenTheRating) {
+    LayerGame* layer = open_game("1");
+    ASSERT_TRUE(start_round());
+    ASSERT_TRUE(tap_button("button_pause"));
+    host.clear();
+    // An unknown choice closes the dialog it came from and nothing else.
+    DialogPub* pause = nullptr;
+    for (engine::Node* child : layer->children()) {
+        if (auto* d = dynamic_cast<DialogPub*>(child)) pause = d;
+    }
+    ASSERT_NE(pause, nullptr);
+    layer->doDialogAction(pause, static_cast<DialogAction>(42));
+    EXPECT_EQ(g->dialog_count, 0);
+    EXPECT_EQ(find("button_close"), nullptr);
+    EXPECT_FALSE(layer->is_playing);
+    EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game"}));
+
+    // The thanks choices open the rating dialog 0.2 s later, over everything.
+    for (DialogAction thanks : {DA_THANKS_GETIT, DA_THANKS_GETIT2}) {
+        layer->doDialogAction(nullptr, thanks);
+        step(0.19);
+        EXPECT_EQ(find("button_like_it"), nullptr);
+        step(0.02);
+        ASSERT_TRUE(is_visible("button_like_it"));
+        EXPECT_EQ(g->dialog_count, 1);
+        ASSERT_TRUE(tap_button("button_close"));
+        step_frame();
+        EXPECT_EQ(g->dialog_count, 0);
+    }
 }
 
 // Where the round stands when the back key comes, and whether it may pause there.
