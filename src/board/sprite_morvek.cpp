@@ -7,6 +7,8 @@ SpriteMorvek* SpriteMorvek::createWithSpriteFrameName(const std::string& frame_n
     sprite->symbol = -1;
     sprite->panel = panel;
     sprite->frame = nullptr;
+    // Centred like every sprite, so that the symbol lands on its tile.
+    sprite->set_anchor_point({0.5f, 0.5f});
     sprite->set_sprite_frame(std::string_view(frame_name));
     return sprite;
 }

@@ -165,6 +165,8 @@ TEST_F(PanelBuild, SymbolsShowTheirFramesAndFramesSitBelowThem) {
     EXPECT_EQ(five->frame->position(), (engine::Vec2{p.cell_width * 0.5f, p.cell_height * 0.5f}));
     EXPECT_FLOAT_EQ(five->scale_x(), p.scale_symbol_x);
     EXPECT_FLOAT_EQ(five->frame->scale_y(), p.scale_symbol_y);
+    // Symbol and frame are both centred on their position, so a landed symbol covers its tile.
+    EXPECT_EQ(five->anchor_point(), five->frame->anchor_point());
 }
 
 TEST_F(PanelBuild, SpareHeightMovesTheGamePanelDownAndTheBoardUp) {
