@@ -89,8 +89,8 @@ TEST_F(GameEffects, ComboLabelLevelsRunFromOneToFour) {
         clear_sounds();
         const std::size_t labels = layer->label_root->child_count();
         layer->of_play_combo(level);
-        EXPECT_EQ(sounds(), std::vector<std::string>{"music/sound_comb" + std::to_string(shown) +
-                                                     ".mp3"})
+        EXPECT_EQ(sounds(),
+                  std::vector<std::string>{"music/sound_comb" + std::to_string(shown) + ".mp3"})
             << level;
         EXPECT_EQ(layer->label_root->child_count(), labels + 1);
         // Pops, fades and removes itself.

@@ -13,8 +13,7 @@ using GameLevel = FlowTest;
 TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
     LayerGame* first = open_game("1");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(host_methods(),
-              (std::vector<std::string>{"of_resume_game", "of_umeng_start"}));
+    EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_resume_game", "of_umeng_start"}));
     EXPECT_EQ(host.calls()[1].longs, std::vector<int64_t>{1001});
     EXPECT_EQ(backend->recorded_audio().current_music(), "music/music_menu.mp3");
 
@@ -49,9 +48,9 @@ TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
     EXPECT_EQ(director().scene_count(), 2u);
     EXPECT_EQ(g->game_level, level + 1);
     EXPECT_FALSE(next->is_started || next->is_playing || next->is_over);
-    EXPECT_NE(stored("llk_save_continue_1_continue").find("[game_level]" +
-                                                          std::to_string(level + 1)),
-              std::string::npos);
+    EXPECT_NE(
+        stored("llk_save_continue_1_continue").find("[game_level]" + std::to_string(level + 1)),
+        std::string::npos);
     EXPECT_EQ(stored("llk_save_continue_1_continue"), stored("llk_save_continue_1_begin"));
     // The new scene reports its level start like the first.
     EXPECT_EQ(host_count("of_umeng_start"), 1);

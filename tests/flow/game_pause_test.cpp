@@ -66,9 +66,9 @@ TEST_F(GamePause, RetryRestartsTheLevelFromItsStartBoard) {
     host.clear();
     ASSERT_TRUE(tap_button("button_retry"));
     EXPECT_EQ(g->dialog_count, 0);
-    EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game",
-                                                        "of_resume_game", "of_umeng_start",
-                                                        "of_umeng_fail"}));
+    EXPECT_EQ(host_methods(),
+              (std::vector<std::string>{"of_oriad_hide", "of_resume_game", "of_resume_game",
+                                        "of_umeng_start", "of_umeng_fail"}));
     EXPECT_EQ(host.calls().back().longs, std::vector<int64_t>{1});
     step_frame();
     LayerGame* again = game();
@@ -92,8 +92,8 @@ TEST_F(GamePause, MenuLeavesTheSavedGameAsItWas) {
     host.clear();
     clear_sounds();
     ASSERT_TRUE(tap_button("button_home"));
-    EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game",
-                                                        "of_umeng_fail"}));
+    EXPECT_EQ(host_methods(),
+              (std::vector<std::string>{"of_oriad_hide", "of_resume_game", "of_umeng_fail"}));
     step_frame();
     EXPECT_EQ(director().scene_count(), 1u);
     EXPECT_EQ(game(), nullptr);
@@ -147,13 +147,17 @@ struct BackKeyCase {
     bool pauses;
 };
 
-void reach_offer(FlowTest&) { step(0.6); }
+void reach_offer(FlowTest&) {
+    step(0.6);
+}
 void reach_ready(FlowTest&) {
     step(0.5);
     tap_button("button_play");
     step(0.2);
 }
-void reach_playing(FlowTest&) { start_round(); }
+void reach_playing(FlowTest&) {
+    start_round();
+}
 void reach_paused(FlowTest&) {
     start_round();
     tap_button("button_pause");
@@ -198,17 +202,18 @@ TEST_P(BackKey, PausesOnlyARunningUndecidedRound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RoundStates, BackKey,
-    ::testing::Values(BackKeyCase{"offer", reach_offer, false},
-                      BackKeyCase{"ready", reach_ready, false},
-                      BackKeyCase{"playing", reach_playing, true},
-                      BackKeyCase{"paused", reach_paused, false},
-                      BackKeyCase{"cleared", reach_cleared, false},
-                      BackKeyCase{"time_up", reach_time_up, false},
-                      BackKeyCase{"no_move", reach_no_move, false},
-                      BackKeyCase{"failed", reach_failed, false}),
-    [](const ::testing::TestParamInfo<BackKeyCase>& p) { return p.param.state; });
+INSTANTIATE_TEST_SUITE_P(RoundStates, BackKey,
+                         ::testing::Values(BackKeyCase{"offer", reach_offer, false},
+                                           BackKeyCase{"ready", reach_ready, false},
+                                           BackKeyCase{"playing", reach_playing, true},
+                                           BackKeyCase{"paused", reach_paused, false},
+                                           BackKeyCase{"cleared", reach_cleared, false},
+                                           BackKeyCase{"time_up", reach_time_up, false},
+                                           BackKeyCase{"no_move", reach_no_move, false},
+                                           BackKeyCase{"failed", reach_failed, false}),
+                         [](const ::testing::TestParamInfo<BackKeyCase>& p) {
+                             return p.param.state;
+                         });
 
 }  // namespace
 }  // namespace flow
