@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/scene/director.h"
+#include "engine/sdl/triangle_split.h"
 #include "engine/services/log.h"
 
 namespace engine::sdl {
@@ -135,6 +136,7 @@ bool SdlBackend::create_view(const ViewAttributes& attributes) {
         return false;
     }
     update_sizes();
+    software_ = is_software();
     frame_mark_ = SDL_GetPerformanceCounter();
     log_info(kTag, "view " + std::to_string(static_cast<int>(drawable_.width)) + "x" +
                        std::to_string(static_cast<int>(drawable_.height)) + " on " +
@@ -277,6 +279,14 @@ void SdlBackend::draw_command(const DrawList& list, const DrawCommand& cmd, SDL_
     rebased_.resize(indices.size());
     for (std::size_t i = 0; i < indices.size(); ++i) rebased_[i] = indices[i] - first;
     const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data() + first);
+    if (software_) {
+        split_.clear();
+        split_triangles(list.vertices().subspan(static_cast<std::size_t>(first)), rebased_,
+                        kSoftwareTriangleSide, split_);
+        SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(split_.data()),
+                           static_cast<int>(split_.size()), nullptr, 0);
+        return;
+    }
     SDL_RenderGeometry(renderer_, texture, vertices, *high - first + 1, rebased_.data(),
                        static_cast<int>(rebased_.size()));
 }

@@ -103,6 +103,8 @@ private:
     TextureHandle next_texture_ = 1;
     const DrawList* last_list_ = nullptr;
     std::vector<int> rebased_;  // scratch, kept to spare an allocation per command
+    std::vector<Vertex> split_;  // scratch of the software renderer's smaller triangles
+    bool software_ = false;
     InputTranslator input_;
     SdlAudio audio_;
     std::string writable_;
