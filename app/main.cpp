@@ -8,8 +8,10 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 #include "game_entry.h"
 #include "options.h"
+#include "play_script.h"
 #include "resource_root.h"
 #include "run_plan.h"
 #include "text/data_directory_lock.h"
@@ -38,12 +40,13 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     return s;
 }
 
-app::RunPlan run_plan(const app::Options& o) {
+app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr) {
     app::RunPlan plan;
+    plan.script = script;
     plan.max_frames = o.frames;
     plan.screenshot = o.screenshot;
     plan.screenshot_after = o.after;
-    if (o.headless && !plan.max_frames && plan.screenshot.empty()) {
+    if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script) {
         plan.max_frames = kDefaultHeadlessFrames;
     }
     return plan;
@@ -90,8 +93,18 @@ int run(const app::Options& options, const std::string& argv0) {
         app::ViewerApplication viewer(app::resolve_view_file(options.view));
         return app::run_with_plan(viewer, backend, run_plan(options));
     }
+    std::optional<app::PlayScript> script;
+    if (!options.play.empty()) {
+        script.emplace(app::parse_play_script(options.play).steps,
+                       [&backend](const std::string& file) {
+                           if (!backend.screenshot(file)) return false;
+                           engine::log_info("morvek", "screenshot " + file);
+                           return true;
+                       });
+    }
     engine::Application& game = app::start_game_application({root, options.demo_ads});
-    const int code = app::run_with_plan(game, backend, run_plan(options));
+    const int code =
+        app::run_with_plan(game, backend, run_plan(options, script ? &*script : nullptr));
     app::end_game_application();
     return code;
 }

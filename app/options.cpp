@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "play_script.h"
+
 namespace app {
 
 namespace {
@@ -56,7 +58,8 @@ std::string help_text() {
            "                      real time with a window; default 0: the first frame)\n"
            "  --frames N          quit after N frames\n"
            "  --software          SDL's software renderer instead of the accelerated one\n"
-           "  --demo-ads          show placeholder advertisements where the game offers them\n"
+           "  --demo-ads          show placeholder advertisements where the game offers them\n" +
+           play_script_help() +
            "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
            "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
            "                      font (.fnt) or a picture (.png, .jpg)\n"
@@ -97,6 +100,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return r;
         } else if (a == "--view") {
             if (!value(o.view)) return r;
+        } else if (a == "--play") {
+            if (!value(o.play)) return r;
         } else if (a == "--after") {
             if (!value(v)) return r;
             if (!parse_seconds(v, o.after)) {
@@ -114,6 +119,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else {
             r.error = "unknown option '" + a + "' (try --help)";
             return r;
+        }
+    }
+    if (!o.play.empty()) {
+        if (!o.view.empty()) {
+            r.error = "--play plays the game; it does not go with --view";
+        } else if (std::string e = parse_play_script(o.play).error; !e.empty()) {
+            r.error = e;
         }
     }
     return r;

@@ -19,6 +19,7 @@ struct Options {
     bool software = false;
     bool demo_ads = false;
     std::string view;
+    std::string play;  // --play steps (play_script.h)
     bool help = false;
 };
 

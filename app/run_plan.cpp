@@ -1,8 +1,9 @@
 #include "run_plan.h"
 
 #include "engine/scene/application.h"
-#include "engine/services/log.h"
 #include "engine/sdl/sdl_backend.h"
+#include "engine/services/log.h"
+#include "play_script.h"
 
 namespace app {
 
@@ -13,19 +14,27 @@ struct Progress {
     double elapsed = 0;  // seconds of frames stepped
     bool shot_taken = false;
     bool shot_failed = false;
+    bool script_done = false;
+    double last_dt = 0;
 };
 
 bool plan_done(const RunPlan& plan, const Progress& p) {
     const bool shot_done = plan.screenshot.empty() || p.shot_taken || p.shot_failed;
     const bool frames_done = !plan.max_frames || p.frames >= *plan.max_frames;
+    // A frame count is the script's cap.
+    if (plan.script) return (p.script_done && shot_done) || (plan.max_frames && frames_done);
     const bool has_end = !plan.screenshot.empty() || plan.max_frames;
     return has_end && shot_done && frames_done;
 }
 
 void maybe_screenshot(const RunPlan& plan, Progress& p, engine::sdl::SdlBackend& backend) {
     if (plan.screenshot.empty() || p.shot_taken || p.shot_failed) return;
-    // Steps are whole frames; the first frame at or past the moment is the one shown.
-    if (p.elapsed + 1e-9 < plan.screenshot_after) return;
+    if (plan.script) {
+        if (!p.script_done) return;
+    } else if (p.elapsed + 1e-9 < plan.screenshot_after) {
+        // Steps are whole frames; the first frame at or past the moment is the one shown.
+        return;
+    }
     if (backend.screenshot(plan.screenshot)) {
         p.shot_taken = true;
         engine::log_info("morvek", "screenshot " + plan.screenshot);
@@ -43,10 +52,21 @@ int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& bac
     hooks.after_frame = [&](double dt) {
         ++progress.frames;
         progress.elapsed += dt;
+        progress.last_dt = dt;
         maybe_screenshot(plan, progress, backend);
     };
-    hooks.should_stop = [&] { return plan_done(plan, progress); };
+    hooks.should_stop = [&] {
+        // The script acts before the frame, as a player's input arrives before it.
+        if (plan.script && !progress.script_done) {
+            progress.script_done = !plan.script->before_frame(progress.last_dt);
+        }
+        return plan_done(plan, progress);
+    };
     const int code = application.run(backend, hooks);
+    if (plan.script && !plan.script->error().empty()) {
+        engine::log_error("morvek", plan.script->error());
+        return 1;
+    }
     return code != 0 || progress.shot_failed ? 1 : 0;
 }
 

@@ -12,15 +12,20 @@ class SdlBackend;
 
 namespace app {
 
+class PlayScript;
+
 // When a run ends besides the player quitting.
 struct RunPlan {
     std::optional<long> max_frames;
     std::string screenshot;  // empty: none
     double screenshot_after = 0;
+    // Steps carried out between frames; the run ends when they are done, and the screenshot
+    // is then of the last frame.
+    PlayScript* script = nullptr;
 };
 
 // Runs the application in the engine's main loop until quit or the plan is done. Returns
-// the process exit code: 1 when the launch or the screenshot failed.
+// the process exit code: 1 when the launch, the screenshot or a step of the script failed.
 int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
                   const RunPlan& plan);
 

@@ -1,0 +1,252 @@
+#include "play_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "board/panel_game.h"
+#include "engine/draw/sprite.h"
+#include "engine/input/input_event.h"
+#include "engine/input/key_codes.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "model/morvek_manager.h"
+#include "scenes/layer_game.h"
+#include "ui/pui.h"
+
+namespace app {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool parse_seconds(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in >> out;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out) && out >= 0;
+}
+
+bool parse_count(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end && out >= 0;
+}
+
+bool parse_key(const std::string& text, int& out) {
+    if (text == "back" || text == "escape") {
+        out = engine::key_back;
+        return true;
+    }
+    if (text == "backspace") {
+        out = engine::key_backspace;
+        return true;
+    }
+    long code = 0;
+    if (!parse_count(text, code) || code > 1000) return false;
+    out = static_cast<int>(code);
+    return true;
+}
+
+// One step's words: a verb and at most one argument.
+std::string parse_step(const std::string& word, const std::string& arg, PlayStep& step) {
+    using Kind = PlayStep::Kind;
+    const auto needs = [&](const char* what) {
+        return "'" + word + "' wants " + what + (arg.empty() ? "" : ", got '" + arg + "'");
+    };
+    if (word == "wait" || word == "away") {
+        step.kind = word == "wait" ? Kind::wait : Kind::away;
+        if (!parse_seconds(arg, step.seconds)) return needs("seconds");
+    } else if (word == "tap") {
+        step.kind = Kind::tap;
+        if (arg.empty()) return needs("a node name");
+        step.text = arg;
+    } else if (word == "link") {
+        step.kind = Kind::link;
+        if (arg == "all") {
+            step.count = -1;
+        } else if (!parse_count(arg, step.count)) {
+            return needs("a count or 'all'");
+        }
+    } else if (word == "key") {
+        step.kind = Kind::key;
+        if (!parse_key(arg, step.key)) return needs("back, backspace or a key code");
+    } else if (word == "shot") {
+        step.kind = Kind::shot;
+        if (arg.empty()) return needs("a file");
+        step.text = arg;
+    } else if (word == "seed") {
+        step.kind = Kind::seed;
+        if (!parse_count(arg, step.count) || step.count > 4294967295L) {
+            return needs("a number from 0 to 4294967295");
+        }
+    } else if (word == "state") {
+        step.kind = Kind::state;
+        if (!arg.empty()) return "'state' takes nothing, got '" + arg + "'";
+    } else {
+        return "unknown step '" + word + "'";
+    }
+    return {};
+}
+
+void send(engine::InputEvent::Type type, engine::Vec2 at = {}, int key = 0) {
+    engine::InputEvent e;
+    e.type = type;
+    e.location = at;
+    e.key = key;
+    engine::Director::instance().dispatch(e);
+}
+
+void tap_at(engine::Vec2 at) {
+    send(engine::InputEvent::Type::touch_began, at);
+    send(engine::InputEvent::Type::touch_ended, at);
+}
+
+LayerGame* running_game() {
+    return dynamic_cast<LayerGame*>(
+        PUI::of_find_by_name(engine::Director::instance().running_scene(), "layer_game_current"));
+}
+
+}  // namespace
+
+PlayParse parse_play_script(const std::string& text) {
+    PlayParse result;
+    std::istringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        item = trim(item);
+        if (item.empty()) continue;
+        const auto space = item.find_first_of(" \t");
+        const std::string word = item.substr(0, space);
+        const std::string arg = space == std::string::npos ? "" : trim(item.substr(space));
+        PlayStep step;
+        if (std::string error = parse_step(word, arg, step); !error.empty()) {
+            result.error = "--play step " + std::to_string(result.steps.size() + 1) + ": " + error;
+            return result;
+        }
+        result.steps.push_back(std::move(step));
+    }
+    if (result.steps.empty()) result.error = "--play wants at least one step";
+    return result;
+}
+
+std::string play_script_help() {
+    return "  --play STEPS        play as a player would, then quit (the screenshot, if any,\n"
+           "                      is of the last frame); steps separated by commas:\n"
+           "                      wait S, tap NAME (a shown node), link N or link all (pairs\n"
+           "                      the hint finds), key back, away S (background for S s),\n"
+           "                      shot FILE, state (prints mode, level, score and time),\n"
+           "                      seed N (repeatable boards from here on)\n";
+}
+
+PlayScript::PlayScript(std::vector<PlayStep> steps, Shot shot)
+    : steps_(std::move(steps)), shot_(std::move(shot)) {}
+
+bool PlayScript::before_frame(double dt) {
+    if (!error_.empty()) return false;
+    if (wait_left_ > 1e-9) {
+        wait_left_ -= dt;
+        if (wait_left_ > 1e-9) return true;
+        if (away_) {
+            away_ = false;
+            send(engine::InputEvent::Type::enter_foreground);
+        }
+    }
+    if (links_left_ != 0) {
+        continue_links();
+        if (links_left_ != 0) return true;
+    }
+    while (next_ < steps_.size() && wait_left_ <= 1e-9 && links_left_ == 0) {
+        if (!run_step(steps_[next_++])) return false;
+    }
+    return next_ < steps_.size() || wait_left_ > 1e-9 || links_left_ != 0;
+}
+
+bool PlayScript::run_step(const PlayStep& step) {
+    using Kind = PlayStep::Kind;
+    switch (step.kind) {
+        case Kind::wait:
+            wait_left_ = step.seconds;
+            return true;
+        case Kind::away:
+            send(engine::InputEvent::Type::enter_background);
+            away_ = true;
+            // Even "away 0" comes back only after a frame has passed in the background.
+            wait_left_ = std::max(step.seconds, 1e-6);
+            return true;
+        case Kind::tap:
+            return tap_node(step.text);
+        case Kind::link:
+            // The first link now, the rest one a frame, as a quick player's taps.
+            links_left_ = step.count;
+            continue_links();
+            return true;
+        case Kind::key:
+            send(engine::InputEvent::Type::key_pressed, {}, step.key);
+            send(engine::InputEvent::Type::key_released, {}, step.key);
+            return true;
+        case Kind::shot:
+            if (shot_ && shot_(step.text)) return true;
+            error_ = "could not write the screenshot " + step.text;
+            return false;
+        case Kind::state:
+            print_state();
+            return true;
+        case Kind::seed:
+            // Launch seeded from the wall clock; this makes the boards from here on repeatable.
+            std::srand(static_cast<unsigned>(step.count));
+            return true;
+    }
+    return true;
+}
+
+bool PlayScript::tap_node(const std::string& name) {
+    engine::Node* node = PUI::of_find_by_name(engine::Director::instance().running_scene(), name);
+    if (!node || !node->is_visible_in_tree()) {
+        error_ = "--play: no shown node '" + name + "' to tap";
+        return false;
+    }
+    const engine::Size size = node->content_size();
+    tap_at(node->convert_to_world_space({size.width / 2, size.height / 2}));
+    return true;
+}
+
+void PlayScript::continue_links() {
+    if (links_left_ == 0) return;
+    if (!link_one()) {
+        links_left_ = 0;  // no game or no move left: the game ends the level its own way
+    } else if (links_left_ > 0) {
+        --links_left_;
+    }
+}
+
+// Taps the pair the hint search proposes; false when there is no game or no move.
+bool PlayScript::link_one() {
+    LayerGame* game = running_game();
+    if (!game || !game->board_panel || !game->board_panel->batch_symbol) return false;
+    const std::vector<CellPoint> pair = g->of_find_next();
+    if (pair.size() < 2) return false;
+    const PanelGame& panel = *game->board_panel;
+    for (const CellPoint cell : {pair[0], pair[1]}) {
+        const engine::Vec2 local{(static_cast<float>(cell.column) + 0.5f) * panel.cell_width,
+                                 (static_cast<float>(cell.row) + 0.5f) * panel.cell_height};
+        tap_at(panel.batch_symbol->convert_to_world_space(local));
+    }
+    return true;
+}
+
+void PlayScript::print_state() const {
+    LayerGame* game = running_game();
+    std::cout << "state scene " << (game ? "game" : "menu") << " mode " << g->mode << " level "
+              << g->game_level << " score " << g->score_current << " best " << g->score_max
+              << " time " << g->time_left << "/" << g->time_total << " playing "
+              << (game && game->is_playing ? 1 : 0) << std::endl;
+}
+
+}  // namespace app

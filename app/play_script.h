@@ -1,0 +1,56 @@
+#pragma once
+// PlayScript: a player's steps given on the command line (--play), carried out between
+// frames on whatever backend runs, so a headless run can reach any scene and be checked.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct PlayStep {
+    enum class Kind { wait, tap, link, key, away, shot, state, seed };
+    Kind kind = Kind::wait;
+    double seconds = 0;  // wait, away
+    long count = 0;      // link (-1: until the board is empty); seed
+    int key = 0;
+    std::string text;  // tap: node name; shot: file
+};
+
+struct PlayParse {
+    std::vector<PlayStep> steps;
+    std::string error;  // non-empty: the script was wrong
+};
+
+// Steps separated by commas: "wait S", "tap NAME", "link N" or "link all", "key back" (or
+// backspace, or an engine key code), "away S", "shot FILE", "state", "seed N".
+PlayParse parse_play_script(const std::string& text);
+std::string play_script_help();
+
+class PlayScript {
+public:
+    using Shot = std::function<bool(const std::string& file)>;
+    PlayScript(std::vector<PlayStep> steps, Shot shot);
+
+    // Carries out what is due before the next frame of dt seconds; false once every step is
+    // done or one failed.
+    bool before_frame(double dt);
+    const std::string& error() const { return error_; }
+
+private:
+    bool run_step(const PlayStep& step);
+    bool tap_node(const std::string& name);
+    void continue_links();
+    bool link_one();
+    void print_state() const;
+
+    std::vector<PlayStep> steps_;
+    Shot shot_;
+    std::size_t next_ = 0;
+    double wait_left_ = 0;
+    long links_left_ = 0;
+    bool away_ = false;  // in the background until the wait ends
+    std::string error_;
+};
+
+}  // namespace app
