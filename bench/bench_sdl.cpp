@@ -196,6 +196,7 @@ void BM_GameFrame(benchmark::State& state) {
     const engine::DrawList& list = Director::instance().draw_list();
     state.counters["quads"] = static_cast<double>(list.triangle_count()) / 2;
     state.counters["commands"] = static_cast<double>(list.commands().size());
+    state.SetLabel(backend().renderer_name());
     Director::instance().shutdown();
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
