@@ -172,8 +172,14 @@ TEST_F(SpriteDraw, OwnSpriteKindFromAFrameNameOrNone) {
 
     EXPECT_FALSE(shown->set_sprite_frame("f98.png"));  // keeps what it showed
     EXPECT_EQ(shown->sprite_frame().rect, (Rect{{8, 0}, {8, 16}}));
+    // Centred on its position like any sprite, though made without Sprite::create.
+    shown->set_position(100, 700);
     scene->add_child(shown);
-    EXPECT_EQ(draw().primitive_count(), 1u);
+    const DrawList& list = draw();
+    EXPECT_EQ(list.primitive_count(), 1u);
+    ASSERT_EQ(list.vertices().size(), 4u);
+    EXPECT_FLOAT_EQ(list.vertices()[0].x, 96);
+    EXPECT_FLOAT_EQ(list.vertices()[0].y, 800 - 692);
     backend.step_frame();
     EXPECT_EQ(SymbolSprite::live, 1);  // its parent holds it
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/services/log.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/services/log.h"
 
 namespace engine {
 
@@ -19,10 +19,12 @@ Vertex corner(const DrawContext& ctx, Vec2 local, float u, float v, Color4 color
 
 }  // namespace
 
+Sprite::Sprite() {
+    set_anchor_point({0.5f, 0.5f});
+}
+
 Sprite* Sprite::create() {
-    auto* sprite = make_node<Sprite>();
-    sprite->set_anchor_point({0.5f, 0.5f});
-    return sprite;
+    return make_node<Sprite>();
 }
 
 Sprite* Sprite::create(std::string_view file) {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "engine/draw/draw_list.h"
-#include "engine/scene/node.h"
 #include "engine/draw/sprite_frame.h"
+#include "engine/scene/node.h"
 
 namespace engine {
 
@@ -14,6 +14,9 @@ class Texture;
 // nothing and has_texture() is false) after one log line, so callers never get null.
 class Sprite : public Node {
 public:
+    // Anchored at its centre, as every sprite is, also when a sprite kind of its own is made
+    // without create().
+    Sprite();
     static Sprite* create();
     // Picture file through the texture cache.
     static Sprite* create(std::string_view file);
