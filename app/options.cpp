@@ -63,6 +63,9 @@ std::string help_text() {
            "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
            "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
            "                      font (.fnt) or a picture (.png, .jpg)\n"
+           "  --view board:MODE   play a new board of mode 1, 2 or 3 on the game's board and\n"
+           "                      status bar, without the game's scenes; it plays one link\n"
+           "                      itself at 4 s (screenshots: --after 4.3)\n"
            "  --help              this text\n"
            "\n"
            "Keys: Escape or Back quits the viewer.\n";

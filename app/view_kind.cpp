@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "engine/services/file_utils.h"
 #include "engine/readers/plist.h"
+#include "engine/services/file_utils.h"
 
 namespace app {
 
@@ -29,6 +29,7 @@ ViewKind plist_kind(const std::string& file) {
 }  // namespace
 
 ViewKind detect_view_kind(const std::string& file) {
+    if (file.rfind("board:", 0) == 0) return ViewKind::board;
     const std::string ext = extension(file);
     if (ext == ".csb") return ViewKind::layout;
     if (ext == ".plist") return plist_kind(file);
@@ -53,6 +54,8 @@ const char* view_kind_name(ViewKind kind) {
             return "bitmap font";
         case ViewKind::picture:
             return "picture";
+        case ViewKind::board:
+            return "board";
         case ViewKind::unknown:
             break;
     }

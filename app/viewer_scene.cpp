@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "board_view.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
@@ -233,7 +234,7 @@ engine::Scene* picture_scene(const std::string& file) {
 }  // namespace
 
 engine::Scene* build_viewer_scene(const std::string& file, ViewKind kind) {
-    if (!engine::FileUtils::instance().exists(file)) {
+    if (kind != ViewKind::board && !engine::FileUtils::instance().exists(file)) {
         engine::log_error(kTag, "no such file: " + file);
         return nullptr;
     }
@@ -257,6 +258,9 @@ engine::Scene* build_viewer_scene(const std::string& file, ViewKind kind) {
         case ViewKind::picture:
             scene = picture_scene(file);
             break;
+        case ViewKind::board:
+            // Says itself what is wrong with the name.
+            return build_board_view_scene(board_view_mode(file));
         case ViewKind::unknown:
             engine::log_error(kTag, "cannot tell what " + file +
                                         " is (layout .csb, atlas or emitter .plist, skeleton "
