@@ -231,14 +231,8 @@ private:
 };
 
 engine::Scene* make_scene() {
-    auto* layer = new BoardViewLayer();
     engine::Scene* scene = engine::Scene::create();
-    if (!layer->init()) {
-        layer->release();
-        return scene;
-    }
-    layer->autorelease();
-    scene->add_child(layer);
+    if (auto* layer = engine::make_initialized_node<BoardViewLayer>()) scene->add_child(layer);
     return scene;
 }
 
