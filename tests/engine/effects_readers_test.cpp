@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/effects/emitter_config.h"
@@ -66,6 +70,33 @@ TEST(EmitterConfig, DefaultsClampsAndRejections) {
         EXPECT_FALSE(engine::parse_emitter_text(text, "bad")) << text;
     }
     EXPECT_FALSE(engine::load_emitter(fixtures + "effects_missing.plist"));
+}
+
+// Parsed once per file until the cache is cleared; a file that cannot be read is tried again.
+TEST(EmitterConfig, CachedLoadsParseEachFileOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("emitter_cache_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "e.plist").string();
+    engine::clear_emitter_cache();
+    EXPECT_EQ(engine::load_emitter_cached(file), nullptr);
+
+    std::filesystem::copy_file(fixtures + "effects_emitter.plist", file);
+    const auto first = engine::load_emitter_cached(file);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->max_particles, 60);
+    {
+        std::ofstream out(file);
+        out << "<plist><dict><key>maxParticles</key><integer>7</integer></dict></plist>";
+    }
+    EXPECT_EQ(engine::load_emitter_cached(file), first);
+    engine::clear_emitter_cache();
+    const auto again = engine::load_emitter_cached(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->max_particles, 7);
+    EXPECT_EQ(first->max_particles, 60);  // a holder keeps its copy
+    engine::clear_emitter_cache();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SkeletonAtlas, ReadsPagesAndRegions) {

@@ -1,6 +1,9 @@
 #include "engine/effects/emitter_config.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "engine/services/log.h"
 #include "engine/readers/plist.h"
@@ -94,6 +97,29 @@ std::optional<EmitterConfig> load_emitter(const std::string& path) {
     const PlistValue root = load_plist(path);
     if (root.empty()) return std::nullopt;
     return parse_emitter(root, path);
+}
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>>& emitter_cache() {
+    static std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const EmitterConfig> load_emitter_cached(const std::string& path) {
+    auto& cache = emitter_cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::optional<EmitterConfig> config = load_emitter(path);
+    if (!config) return nullptr;
+    auto shared = std::make_shared<const EmitterConfig>(std::move(*config));
+    cache.emplace(path, shared);
+    return shared;
+}
+
+void clear_emitter_cache() {
+    emitter_cache().clear();
 }
 
 }  // namespace engine

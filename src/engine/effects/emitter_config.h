@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,5 +74,10 @@ std::optional<EmitterConfig> parse_emitter(const PlistValue& root, std::string_v
 std::optional<EmitterConfig> parse_emitter_text(std::string_view text, std::string_view source);
 // Reads an emitter list file; a missing or damaged file logs one line and gives nullopt.
 std::optional<EmitterConfig> load_emitter(const std::string& path);
+// The same, parsed once per file: effects start systems from a few files many times a second.
+// Null (and the log line again) while the file cannot be read.
+std::shared_ptr<const EmitterConfig> load_emitter_cached(const std::string& path);
+// Forgets every cached emitter (the director's shutdown does it with the other caches).
+void clear_emitter_cache();
 
 }  // namespace engine

@@ -39,7 +39,7 @@ std::string folder_of(const std::string& path) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(std::string_view file) {
-    const auto config = load_emitter(std::string(file));
+    const auto config = load_emitter_cached(std::string(file));
     if (!config) {
         // An empty system keeps callers simple: it is finished at once and draws nothing.
         EmitterConfig empty;
@@ -80,6 +80,11 @@ void ParticleSystem::load_texture_from_config() {
         return;
     }
     const std::string beside = folder_of(config_.source_file) + name;
+    // Loaded before: no file-system look-ups, which cost more than the rest of a new system.
+    if (Texture* loaded = TextureCache::instance().find(beside)) {
+        set_texture(loaded);
+        return;
+    }
     const FileUtils& files = FileUtils::instance();
     const std::string chosen = files.exists(beside) ? beside : name;
     if (!files.exists(chosen)) {
@@ -132,7 +137,9 @@ void ParticleSystem::on_enter() {
 
 float ParticleSystem::random_minus1_1() {
     // Our own mapping: distributions differ between standard libraries, the engine does not.
-    const double unit = static_cast<double>(random_()) / 4294967295.0;
+    using Engine = decltype(random_);
+    const double unit = static_cast<double>(random_() - Engine::min()) /
+                        static_cast<double>(Engine::max() - Engine::min());
     return static_cast<float>(unit * 2.0 - 1.0);
 }
 

@@ -107,7 +107,9 @@ private:
 
     EmitterConfig config_;
     std::vector<Particle> particles_;
-    std::mt19937 random_{1};
+    // Seeded in constant time: effects create many short systems, and a Mersenne twister's
+    // seeding alone cost more than the rest of a new system.
+    std::minstd_rand random_{1};
     SpriteFrame frame_;
     BlendMode blend_ = BlendMode::normal;
     float emission_rate_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/effects/emitter_config.h"
 #include "engine/readers/bmfont_cache.h"
 #include "engine/readers/layout_loader.h"
 #include "engine/scene/application.h"
@@ -235,6 +236,7 @@ void Director::shutdown() {
     drain_pool();
     drain_graveyard();
     clear_layout_cache();
+    clear_emitter_cache();
     SpriteFrameCache::instance().clear();
     // Fonts hold texture pointers: they go with the textures.
     BMFontCache::instance().clear();
