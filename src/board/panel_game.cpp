@@ -79,6 +79,7 @@ void PanelGame::of_init_map() {
     map_cell_width = cell_height;
     map_cell_height = cell_width;
 
+    // No text dump of the layout is written: nothing reads it.
     const engine::SpriteFrame* tile = engine::SpriteFrameCache::instance().find("map_cell_1.png");
     if (tile && tile->texture) tile->texture->set_alias_parameters();
 

@@ -344,6 +344,23 @@ TEST_F(BoardPlayTest, TapsFarOutsideOrNonsenseChangeNothing) {
     EXPECT_EQ(sprites_against_model(), "");
 }
 
+// A symbol the atlas lacks draws nothing, and its pair still plays off the board.
+TEST_F(BoardPlayTest, SymbolWithoutFrameStillLinks) {
+    warnings_expected = true;
+    set_board({"A", "_", "A"});
+    g->screen_symbol[0][0] = 75;
+    g->screen_symbol[2][0] = 75;
+    build_layer();
+    panel = std::make_unique<PanelGame>(&owner);
+    backend.run_for(2.5);
+    tap({0, 0});
+    tap({2, 0});
+    EXPECT_EQ(g->score_current, 20);
+    EXPECT_EQ(owner.count("of_succ"), 1);
+    backend.run_for(3.0);
+    EXPECT_EQ(panel->batch_symbol->child_count(), 0u);
+}
+
 TEST_F(BoardPlayTest, TapsAreIgnoredOnceATimedRoundIsUp) {
     build(kBoard);
     g->time_total = 60;
