@@ -48,7 +48,7 @@ function(morvek_add_test)
 endfunction()
 
 # morvek_add_fuzzer(NAME name SOURCES ... LIBS ... [SMOKE_SECONDS n] [CORPUS dir]):
-# a libFuzzer target, smoke-run by CTest for a few seconds.
+# a libFuzzer target, smoke-run by CTest for a few seconds; scripts/fuzz runs it longer.
 function(morvek_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;SMOKE_SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SMOKE_SECONDS)
@@ -64,6 +64,12 @@ function(morvek_add_fuzzer)
   endif()
   add_test(NAME ${F_NAME}_smoke COMMAND ${F_NAME} ${_args})
   set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz)
+  # Inputs that once failed, kept in fuzz/regressions/NAME/, run once each.
+  file(GLOB _regressions CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/regressions/${F_NAME}/*)
+  if(_regressions)
+    add_test(NAME ${F_NAME}_regressions COMMAND ${F_NAME} ${_regressions})
+    set_tests_properties(${F_NAME}_regressions PROPERTIES LABELS fuzz)
+  endif()
   set_property(GLOBAL APPEND PROPERTY MORVEK_FUZZ_TARGETS ${F_NAME})
 endfunction()
 
