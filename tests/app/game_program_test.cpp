@@ -2,6 +2,7 @@
 // would go: the menu, a level of mode 1, and the next start resuming it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,9 +67,12 @@ std::pair<int, int> png_size(const fs::path& path) {
 class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One directory per test process: other builds may run these tests at the same time,
+        // and the game holds its data directory.
         dir = fs::path(::testing::TempDir()) /
               ("morvek_game_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
