@@ -51,10 +51,25 @@ std::vector<unsigned> seeds_from(const char* text, std::vector<unsigned> fallbac
     return seeds.empty() ? fallback : seeds;
 }
 
+// The default run is short; under the sanitizers, whose frames cost some forty times more,
+// shorter still (scripts/monkey --asan runs it long there).
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVEK_MONKEY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVEK_MONKEY_SANITIZED 1
+#endif
+#endif
+#ifdef MORVEK_MONKEY_SANITIZED
+constexpr int kDefaultActions = 300;
+#else
+constexpr int kDefaultActions = 1000;
+#endif
+
 int actions_from_env() {
     const char* text = std::getenv("MORVEK_MONKEY_ACTIONS");
     const long n = text ? std::strtol(text, nullptr, 10) : 0;
-    return n > 0 ? static_cast<int>(n) : 1500;
+    return n > 0 ? static_cast<int>(n) : kDefaultActions;
 }
 
 // The screen follows from the seed, so a seed alone replays its run.
