@@ -3,8 +3,6 @@
 SpriteMorvek* SpriteMorvek::createWithSpriteFrameName(const std::string& frame_name,
                                                       PanelGame* panel) {
     auto* sprite = engine::make_node<SpriteMorvek>();
-    // Centred like every sprite the engine makes: the board places symbols by cell centre.
-    sprite->set_anchor_point({0.5f, 0.5f});
     sprite->frame_name = "";
     sprite->symbol = -1;
     sprite->panel = panel;
