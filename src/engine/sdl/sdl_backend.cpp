@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <system_error>
@@ -72,6 +73,7 @@ SdlBackend::~SdlBackend() {
     audio_.close();
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
+    if (frame_target_) SDL_DestroyTexture(frame_target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_ok_) {
@@ -167,8 +169,39 @@ void SdlBackend::update_sizes() {
         dw = ww;
         dh = wh;
     }
-    drawable_ = {static_cast<float>(dw), static_cast<float>(dh)};
-    input_.set_sizes({static_cast<float>(ww), static_cast<float>(wh)}, drawable_);
+    output_ = {static_cast<float>(dw), static_cast<float>(dh)};
+    if (!view_fixed_) drawable_ = output_;
+    view_fixed_ = options_.keep_view_size;
+    input_.set_sizes({static_cast<float>(ww), static_cast<float>(wh)}, output_);
+    letterbox_ = {0, 0, dw, dh};
+    if (options_.keep_view_size && output_ != drawable_) {
+        const float scale =
+            std::min(output_.width / drawable_.width, output_.height / drawable_.height);
+        const int w = std::max(1, static_cast<int>(std::lround(drawable_.width * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(drawable_.height * scale)));
+        letterbox_ = {(dw - w) / 2, (dh - h) / 2, w, h};
+    }
+    input_.set_view(drawable_,
+                    {static_cast<float>(letterbox_.x), static_cast<float>(letterbox_.y),
+                     static_cast<float>(letterbox_.w), static_cast<float>(letterbox_.h)});
+}
+
+void SdlBackend::resize_window(int width, int height) {
+    if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
+bool SdlBackend::use_frame_target() {
+    if (!frame_target_ && output_ != drawable_) {
+        frame_target_ = SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+            static_cast<int>(drawable_.width), static_cast<int>(drawable_.height));
+        if (!frame_target_) {
+            log_warning(kTag, "cannot keep the view's size in a resized window: " + sdl_error());
+            return false;
+        }
+        SDL_SetTextureScaleMode(frame_target_, SDL_ScaleModeLinear);
+    }
+    return frame_target_ != nullptr;
 }
 
 Size SdlBackend::view_size() const {
@@ -246,6 +279,7 @@ SDL_Texture* SdlBackend::sdl_texture(TextureHandle handle) const {
 // ---- frame ----
 
 void SdlBackend::draw(const DrawList& list) {
+    SDL_SetRenderTarget(renderer_, use_frame_target() ? frame_target_ : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -299,6 +333,13 @@ void SdlBackend::submit(const DrawList& list) {
 
 void SdlBackend::present() {
     if (!renderer_) return;
+    if (frame_target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, frame_target_, nullptr, &letterbox_);
+    }
     SDL_RenderPresent(renderer_);
     // Nothing throttles the presents of a hidden window, and the GL driver would queue frames
     // without bound (a gigabyte within seconds on llvmpipe): reading a pixel waits for the

@@ -31,6 +31,10 @@ struct SdlOptions {
     // gives the same frames however fast the machine is (headless screenshots).
     bool virtual_clock = false;
     bool audio = true;
+    // The view keeps the size it was made with: a resized window shows all of it, scaled to
+    // fit and centred between black bars, and touches are mapped into it. Off, the view
+    // follows the window.
+    bool keep_view_size = false;
     // Writable directory; empty: SDL's per-user preference directory.
     std::string writable_directory;
 };
@@ -65,6 +69,9 @@ public:
     SdlAudio& sdl_audio() { return audio_; }
     InputTranslator& input() { return input_; }
 
+    // As the user would resize it (window units); the change arrives with the next events.
+    void resize_window(int width, int height);
+
     // Draws the last submitted list again and reads it back. The list must still be alive
     // (the director's own list always is).
     bool read_pixels(FramePixels& out);
@@ -90,6 +97,9 @@ private:
     bool init_video();
     bool make_renderer();
     void update_sizes();
+    // The frame goes to an offscreen target of the view's size when the window no longer
+    // matches it; present() then scales that into the window.
+    bool use_frame_target();
     TextureInfo adopt(SDL_Texture* texture);
     void draw(const DrawList& list);
     void draw_command(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture);
@@ -98,11 +108,15 @@ private:
     bool video_ok_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    Size drawable_;
+    Size drawable_;  // the view, in pixels
+    Size output_;    // the window's pixels; equal to the view unless it is kept
+    bool view_fixed_ = false;
+    SDL_Texture* frame_target_ = nullptr;
+    SDL_Rect letterbox_{};  // where the view shows in the window, in pixels
     std::unordered_map<TextureHandle, SDL_Texture*> textures_;
     TextureHandle next_texture_ = 1;
     const DrawList* last_list_ = nullptr;
-    std::vector<int> rebased_;  // scratch, kept to spare an allocation per command
+    std::vector<int> rebased_;   // scratch, kept to spare an allocation per command
     std::vector<Vertex> split_;  // scratch of the software renderer's smaller triangles
     bool software_ = false;
     InputTranslator input_;

@@ -8,7 +8,18 @@ using Type = InputEvent::Type;
 
 void InputTranslator::set_sizes(Size window, Size drawable) {
     if (window.width > 0 && window.height > 0) window_ = window;
-    if (drawable.width > 0 && drawable.height > 0) drawable_ = drawable;
+    if (drawable.width > 0 && drawable.height > 0) {
+        drawable_ = drawable;
+        view_ = drawable;
+        area_ = {{0, 0}, drawable};
+    }
+}
+
+void InputTranslator::set_view(Size view, Rect area) {
+    if (view.width <= 0 || view.height <= 0 || area.size.width <= 0 || area.size.height <= 0)
+        return;
+    view_ = view;
+    area_ = area;
 }
 
 int InputTranslator::key_code(SDL_Keycode key) {
@@ -40,13 +51,19 @@ int InputTranslator::key_code(SDL_Keycode key) {
 
 // Mouse coordinates are in window units, which differ from pixels on high-DPI screens.
 Vec2 InputTranslator::from_window(float x, float y) const {
-    const float px = x * drawable_.width / window_.width;
-    const float py = y * drawable_.height / window_.height;
-    return {px, drawable_.height - py};
+    return from_pixels(x * drawable_.width / window_.width, y * drawable_.height / window_.height);
 }
 
 Vec2 InputTranslator::from_normalised(float x, float y) const {
-    return {x * drawable_.width, drawable_.height - y * drawable_.height};
+    return from_pixels(x * drawable_.width, y * drawable_.height);
+}
+
+// Drawable pixels (origin top left) to view points (origin lower left), through the area
+// the view fills.
+Vec2 InputTranslator::from_pixels(float px, float py) const {
+    const float vx = (px - area_.origin.x) * view_.width / area_.size.width;
+    const float vy = (py - area_.origin.y) * view_.height / area_.size.height;
+    return {vx, view_.height - vy};
 }
 
 void InputTranslator::touch(Type type, Vec2 location, std::vector<InputEvent>& out) {

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "engine/scene/geometry.h"
 #include "engine/input/input_event.h"
+#include "engine/scene/geometry.h"
 
 namespace engine::sdl {
 
@@ -16,6 +16,8 @@ class InputTranslator {
 public:
     // window: size in window coordinates (what mouse events use); drawable: in pixels.
     void set_sizes(Size window, Size drawable);
+    // The view's size and where it shows in the drawable (pixels); by default it fills it.
+    void set_view(Size view, Rect area);
     // Hidden windows (headless runs) get focus changes that mean nothing to a player.
     void set_window_lifecycle(bool on) { window_lifecycle_ = on; }
 
@@ -36,11 +38,14 @@ private:
     void touch(InputEvent::Type type, Vec2 location, std::vector<InputEvent>& out);
     Vec2 from_window(float x, float y) const;
     Vec2 from_normalised(float x, float y) const;
+    Vec2 from_pixels(float px, float py) const;
 
     enum class Pointer { none, mouse, finger };
 
     Size window_{480, 800};
     Size drawable_{480, 800};
+    Size view_{480, 800};
+    Rect area_{{0, 0}, {480, 800}};
     bool window_lifecycle_ = true;
     bool in_background_ = false;
     Pointer pointer_ = Pointer::none;
