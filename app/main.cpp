@@ -37,6 +37,9 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     s.audio = !o.headless;
     s.software = o.software;
     s.writable_directory = o.data_dir;
+    // The game lays its scenes out once for the view it starts with; a resized window shows
+    // that view whole, scaled to fit. The viewer follows the window.
+    s.keep_view_size = o.view.empty();
     return s;
 }
 
@@ -95,12 +98,14 @@ int run(const app::Options& options, const std::string& argv0) {
     }
     std::optional<app::PlayScript> script;
     if (!options.play.empty()) {
-        script.emplace(app::parse_play_script(options.play).steps,
-                       [&backend](const std::string& file) {
-                           if (!backend.screenshot(file)) return false;
-                           engine::log_info("morvek", "screenshot " + file);
-                           return true;
-                       });
+        app::PlayScript::Hooks hooks;
+        hooks.shot = [&backend](const std::string& file) {
+            if (!backend.screenshot(file)) return false;
+            engine::log_info("morvek", "screenshot " + file);
+            return true;
+        };
+        hooks.resize = [&backend](int width, int height) { backend.resize_window(width, height); };
+        script.emplace(app::parse_play_script(options.play).steps, std::move(hooks));
     }
     engine::Application& game = app::start_game_application({root, options.demo_ads});
     const int code =

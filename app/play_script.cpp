@@ -86,6 +86,16 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
         if (!parse_count(arg, step.count) || step.count > 4294967295L) {
             return needs("a number from 0 to 4294967295");
         }
+    } else if (word == "size") {
+        step.kind = Kind::size;
+        const auto x = arg.find('x');
+        long w = 0, h = 0;
+        if (x == std::string::npos || !parse_count(arg.substr(0, x), w) ||
+            !parse_count(arg.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
+            return needs("WIDTHxHEIGHT");
+        }
+        step.width = static_cast<int>(w);
+        step.height = static_cast<int>(h);
     } else if (word == "state") {
         step.kind = Kind::state;
         if (!arg.empty()) return "'state' takes nothing, got '" + arg + "'";
@@ -142,11 +152,12 @@ std::string play_script_help() {
            "                      wait S, tap NAME (a shown node), link N or link all (pairs\n"
            "                      the hint finds), key back, away S (background for S s),\n"
            "                      shot FILE, state (prints mode, level, score and time),\n"
-           "                      seed N (repeatable boards from here on)\n";
+           "                      seed N (repeatable boards from here on), size WxH (the\n"
+           "                      window)\n";
 }
 
-PlayScript::PlayScript(std::vector<PlayStep> steps, Shot shot)
-    : steps_(std::move(steps)), shot_(std::move(shot)) {}
+PlayScript::PlayScript(std::vector<PlayStep> steps, Hooks hooks)
+    : steps_(std::move(steps)), hooks_(std::move(hooks)) {}
 
 bool PlayScript::before_frame(double dt) {
     if (!error_.empty()) return false;
@@ -192,11 +203,14 @@ bool PlayScript::run_step(const PlayStep& step) {
             send(engine::InputEvent::Type::key_released, {}, step.key);
             return true;
         case Kind::shot:
-            if (shot_ && shot_(step.text)) return true;
+            if (hooks_.shot && hooks_.shot(step.text)) return true;
             error_ = "could not write the screenshot " + step.text;
             return false;
         case Kind::state:
             print_state();
+            return true;
+        case Kind::size:
+            if (hooks_.resize) hooks_.resize(step.width, step.height);
             return true;
         case Kind::seed:
             // Launch seeded from the wall clock; this makes the boards from here on repeatable.

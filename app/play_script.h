@@ -9,12 +9,13 @@
 namespace app {
 
 struct PlayStep {
-    enum class Kind { wait, tap, link, key, away, shot, state, seed };
+    enum class Kind { wait, tap, link, key, away, shot, state, seed, size };
     Kind kind = Kind::wait;
     double seconds = 0;  // wait, away
     long count = 0;      // link (-1: until the board is empty); seed
     int key = 0;
-    std::string text;  // tap: node name; shot: file
+    int width = 0, height = 0;  // size
+    std::string text;           // tap: node name; shot: file
 };
 
 struct PlayParse {
@@ -23,14 +24,18 @@ struct PlayParse {
 };
 
 // Steps separated by commas: "wait S", "tap NAME", "link N" or "link all", "key back" (or
-// backspace, or an engine key code), "away S", "shot FILE", "state", "seed N".
+// backspace, or an engine key code), "away S", "shot FILE", "state", "seed N", "size WxH".
 PlayParse parse_play_script(const std::string& text);
 std::string play_script_help();
 
 class PlayScript {
 public:
-    using Shot = std::function<bool(const std::string& file)>;
-    PlayScript(std::vector<PlayStep> steps, Shot shot);
+    // What the program does for the steps that reach past the game.
+    struct Hooks {
+        std::function<bool(const std::string& file)> shot;
+        std::function<void(int width, int height)> resize;  // the window, in window units
+    };
+    PlayScript(std::vector<PlayStep> steps, Hooks hooks);
 
     // Carries out what is due before the next frame of dt seconds; false once every step is
     // done or one failed.
@@ -45,7 +50,7 @@ private:
     void print_state() const;
 
     std::vector<PlayStep> steps_;
-    Shot shot_;
+    Hooks hooks_;
     std::size_t next_ = 0;
     double wait_left_ = 0;
     long links_left_ = 0;

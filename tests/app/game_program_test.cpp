@@ -122,6 +122,78 @@ TEST_F(GameProgram, PlaysALevelOfModeOneAndTheNextStartResumesIt) {
     EXPECT_EQ(field(resumed, "score"), level_start_score) << resumed;
 }
 
+// The rule: the game keeps the portrait view it started with, and a resized window shows all
+// of it, scaled to fit and centred between black bars; taps are mapped into it. So the
+// smallest window and a landscape one leave every button where the layout put it.
+TEST_F(GameProgram, ResizedWindowMidLevelKeepsTheLevelPlayable) {
+    const fs::path shot = dir / "wide.png";
+    const RunResult r = play(std::string("seed 1, ") + kToLevel +
+                                 ", link 1, state, size 120x200, tap button_pause, wait 0.5, "
+                                 "tap button_close, link 2, size 800x480, wait 0.5, link 2, state",
+                             "--screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::vector<std::string> seen = states(r.output);
+    ASSERT_EQ(seen.size(), 2u) << r.output;
+    EXPECT_EQ(field(seen[1], "playing"), "1") << seen[1];
+    EXPECT_EQ(field(seen[1], "level"), "1");
+    EXPECT_GT(std::stol(field(seen[1], "score")), std::stol(field(seen[0], "score")));
+    EXPECT_EQ(png_size(shot), std::make_pair(480, 800)) << "screenshots are of the view";
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+}
+
+// Nothing can be stored: the game still plays, and says so once.
+TEST_F(GameProgram, DataDirectoryThatCannotBeMadePlaysWithOneWarning) {
+    std::ofstream(dir / "a_file") << "not a directory";
+    const RunResult r = run("--headless --data-dir " + (dir / "a_file" / "saves").string() +
+                            " --play 'seed 1, " + kToLevel + ", link all, wait 6.5, state'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(states(r.output).size(), 1u) << r.output;
+    EXPECT_EQ(field(states(r.output)[0], "level"), "2") << r.output;
+    std::size_t warnings = 0;
+    for (std::size_t at = r.output.find("[warning]"); at != std::string::npos;
+         at = r.output.find("[warning]", at + 1)) {
+        ++warnings;
+    }
+    EXPECT_EQ(warnings, 1u) << r.output;
+    EXPECT_NE(r.output.find("a_file/saves"), std::string::npos) << r.output;
+}
+
+// A damaged saved game or settings file: a fresh game at level 1, music and sound on.
+TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
+    ASSERT_EQ(play(std::string("seed 1, ") + kToLevel + ", link all, wait 6.5").code, 0);
+    const std::string saved = read(data / "llk_save_continue_1_continue");
+    ASSERT_GT(saved.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string save;
+    };
+    const Case cases[] = {
+        {"cut short", saved.substr(0, saved.size() * 6 / 10)},
+        {"bytes", std::string("[game_level]\x01\xff[game_level][row_count]-7\xfe[row_count]") +
+                      std::string(200, '\xfe')},
+        {"huge board",
+         "[game_level]4[game_level][row_count]100000000[row_count]"
+         "[column_count]100000000[column_count][screen_map]1[screen_map]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(data / "llk_save_continue_1_continue", std::ios::binary) << c.save;
+        std::ofstream(data / "ib_music", std::ios::binary) << "\xff\xfe\x00garbage";
+        std::ofstream(data / "ib_sound", std::ios::binary) << "";
+        std::ofstream(data / "llk_save_max_1", std::ios::binary) << "lots";
+        // The switches show "on" (tapping them works), and the mode starts afresh.
+        const RunResult r = play(
+            "wait 2.5, tap button_music1, tap button_sound1, tap button_play1, wait 0.6, state");
+        ASSERT_EQ(r.code, 0) << r.output;
+        ASSERT_EQ(states(r.output).size(), 1u) << r.output;
+        const std::string fresh = states(r.output)[0];
+        EXPECT_EQ(field(fresh, "level"), "1") << fresh;
+        EXPECT_EQ(field(fresh, "score"), "0") << fresh;
+        EXPECT_EQ(field(fresh, "best"), "0") << fresh;
+        EXPECT_EQ(read(data / "ib_music"), "false");
+    }
+}
+
 TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
     struct Case {
         std::string args;
@@ -132,6 +204,7 @@ TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
         {"--play 'jump 3'", 2, "step 1: unknown step 'jump'"},
         {"--play 'wait 1, wait soon'", 2, "step 2: 'wait' wants seconds"},
         {"--play 'link some'", 2, "'link' wants a count or 'all'"},
+        {"--play 'size 0x10'", 2, "'size' wants WIDTHxHEIGHT"},
         {"--play ','", 2, "at least one step"},
         {"--play 'wait 1' --view pic/ad_icon.png", 2, "--view"},
         {"--headless --play 'wait 2.5, tap button_nowhere'", 1, "no shown node 'button_nowhere'"},
