@@ -114,7 +114,15 @@ def figure_table():
           "bench_sdl", "BM_CpuOutsideRenderer", "cpu", "ms",
           Target(limit=1.0)),
     ])
-    return [model, engine, sdl_memory, sdl]
+    board = Program("bench_board", "BM_(BuildMode3Panel|LinkingTap|FrameWithEffects)", figures=[
+        f("board_build", "Board", "Build the board panel, largest mode-3 board at 1080 × 1920",
+          "bench_board", "BM_BuildMode3Panel", "cpu", "ms", Target(limit=2.0)),
+        f("board_tap", "Board", "One linking tap, touch to model changed and effects started",
+          "bench_board", "BM_LinkingTap", "cpu", "µs", Target(limit=50.0)),
+        f("board_frame", "Board", "Headless frame with a link effect, flying points and the "
+          "hint spin", "bench_board", "BM_FrameWithEffects", "cpu", "ms", Target(limit=0.2)),
+    ])
+    return [model, engine, board, sdl_memory, sdl]
 
 
 def run_program(program, build_dir, repetitions, log):
