@@ -32,7 +32,7 @@ void end_game_application() {
 void connect_desktop_host(host::DesktopHost& desktop) {
     desktop.set_best_scores([] {
         static constexpr std::pair<const char*, const char*> kModes[] = {
-            {"1", "6 columns"}, {"2", "8 columns"}, {"3", "10 columns"}};
+            {"1", "Easy"}, {"2", "Medium"}, {"3", "Hard"}};
         std::vector<host::BestScore> scores;
         for (const auto& [mode, label] : kModes) {
             const std::string stored = PF::read_string(std::string("llk_save_max_") + mode);
