@@ -64,7 +64,7 @@ TEST(GameEntry, LeaderboardShowsEveryModesStoredBest) {
     app::connect_desktop_host(desktop);
     desktop.call_void("of_goole_show");
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].text, "Best scores\n6 columns: 1250\n8 columns: 0\n10 columns: 0");
+    EXPECT_EQ(presenter.shown[0].text, "Best scores\nEasy: 1250\nMedium: 0\nHard: 0");
 }
 #endif
 
