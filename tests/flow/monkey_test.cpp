@@ -141,7 +141,8 @@ protected:
             case Mood::chaos:
                 if (roll < 35) return link_tap();
                 if (roll < 50) return random_cell_tap();
-                if (roll < 65) return button_tap();
+                if (roll < 62) return button_tap();
+                if (roll < 65) return two_buttons_at_once();
                 if (roll < 75) return anywhere_tap();
                 if (roll < 82) return back_key();
                 if (roll < 85) return background(pick(40));
@@ -229,8 +230,7 @@ protected:
         if (buttons.empty()) return anywhere_tap();
         engine::Node* button =
             buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
-        // A player mostly resumes a pause rather than leaving the level.
-        // Nor does a player pause often.
+        // A player seldom pauses, and mostly resumes rather than leaving the level.
         if (button->name() == "button_pause" && mood != Mood::chaos && pick(5) != 0) {
             return link_tap();
         }
@@ -239,6 +239,25 @@ protected:
         }
         note("button " + button->name());
         tap(flow::world_centre(button));
+    }
+
+    // Two fingers lifting off two buttons in one frame: the second must find the first's
+    // choice already made (a closed dialog, a scene on its way out).
+    void two_buttons_at_once() {
+        std::vector<engine::Node*> buttons;
+        collect_buttons(director().running_scene(), buttons);
+        if (buttons.size() < 2) return button_tap();
+        const auto count = static_cast<int>(buttons.size());
+        engine::Node* first = buttons[static_cast<std::size_t>(pick(count))];
+        engine::Node* second = buttons[static_cast<std::size_t>(pick(count))];
+        note("buttons " + first->name() + " and " + second->name() + " in one frame");
+        // Both points before either tap: the first may free the second button.
+        const engine::Vec2 a = flow::world_centre(first);
+        const engine::Vec2 b = flow::world_centre(second);
+        figures.taps += 2;
+        backend->tap(a);
+        backend->tap(b);
+        frames(1);
     }
 
     static DialogPub* pause_dialog() {
