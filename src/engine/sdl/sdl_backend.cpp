@@ -182,8 +182,8 @@ void SdlBackend::update_sizes() {
         letterbox_ = {(dw - w) / 2, (dh - h) / 2, w, h};
     }
     input_.set_view(drawable_,
-                    {static_cast<float>(letterbox_.x), static_cast<float>(letterbox_.y),
-                     static_cast<float>(letterbox_.w), static_cast<float>(letterbox_.h)});
+                    {{static_cast<float>(letterbox_.x), static_cast<float>(letterbox_.y)},
+                     {static_cast<float>(letterbox_.w), static_cast<float>(letterbox_.h)}});
 }
 
 void SdlBackend::resize_window(int width, int height) {
