@@ -42,7 +42,7 @@ protected:
         engine::sdl::SdlOptions options;
         options.window_size = GetParam().size;
         options.hidden = true;
-        // SDL 2.26's software renderer crashes stretching the dialogs' backdrop.
+        // Accelerated where there is one: llvmpipe draws these frames far faster.
         options.software = false;
         options.virtual_clock = true;
         options.audio = false;
