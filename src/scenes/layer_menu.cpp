@@ -1,5 +1,6 @@
 #include "scenes/layer_menu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -132,15 +133,25 @@ void LayerMenu::of_load_buf() {
         const std::string file = sound_queue.front();
         sound_queue.erase(sound_queue.begin());
         if (exists_or_warn(file, "sound")) engine::AudioEngine::instance().preload_effect(file);
-        run_later(this, kSoundStep, [this] { of_load_buf(); });
+        run_load_step(kSoundStep, [this] { of_load_buf(); });
     } else if (!picture_queue.empty()) {
         const std::string atlas = picture_queue.front();
         picture_queue.erase(picture_queue.begin());
         if (exists_or_warn(atlas + ".plist", "atlas")) PUI::of_add_cache(atlas);
-        run_later(this, kPictureStep, [this] { of_load_buf(); });
+        run_load_step(kPictureStep, [this] { of_load_buf(); });
     } else {
-        run_later(this, kLoadEndStep, [this] { of_load_buf_end(); });
+        run_load_step(kLoadEndStep, [this] { of_load_buf_end(); });
     }
+}
+
+// Each step is due its interval after the previous one was due, not after the frame that ran
+// it: otherwise every step would lose the part of a frame by which its delay overshot, some
+// twenty frames' worth over the whole loading.
+void LayerMenu::run_load_step(double seconds, std::function<void()> call) {
+    const double now = engine::Director::instance().clock();
+    if (load_step_due_ < 0) load_step_due_ = now;
+    load_step_due_ += seconds;
+    run_later(this, std::max(0.0, load_step_due_ - now), std::move(call));
 }
 
 void LayerMenu::of_load_buf_end() {

@@ -4,6 +4,7 @@
 // mode buttons, the music and sound switches, rate, leaderboard and the icon advertisement.
 // The menu scene stays at the bottom of the stack for the whole run.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,9 +73,12 @@ private:
     void add_buttons(engine::Node* panel);
     void add_icon_ad();
     void add_listeners();
+    void run_load_step(double seconds, std::function<void()> call);
 
     std::shared_ptr<engine::KeyListener> key_listener_;
     // A mode chosen in this frame: a second choice before the game scene is on stage would
     // set the model up for another mode under the first scene's board.
     bool play_pending_ = false;
+    // Engine clock at which the last loading step was due; below 0 before the first.
+    double load_step_due_ = -1;
 };

@@ -91,6 +91,15 @@ TEST_F(MenuTest, ShippedListPreloadsWithoutAWarning) {
     EXPECT_EQ(preloaded().size(), 15u);
 }
 
+// At 60 frames a second no step loses the part of a frame its delay overshot: the menu is up
+// on the first frame at or past the sum of the delays.
+TEST_F(MenuTest, MenuComesWhenTheDelaysAreOverFrameByFrame) {
+    launch();
+    while (!find("button_play1") && director().clock() < 5) backend->step_frame();
+    EXPECT_GE(director().clock(), shipped_preload_seconds() - 1e-6);
+    EXPECT_LT(director().clock(), shipped_preload_seconds() + 1.0 / 60);
+}
+
 struct BadList {
     const char* name;
     std::optional<std::string> list;
