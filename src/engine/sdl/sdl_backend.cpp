@@ -83,7 +83,10 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::init_video() {
-    if (options_.hidden) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Hidden and software: no GL at all, which spares a third of a second and 80 MB of driver
+    // start-up; the software renderer draws the same pixels under either driver.
+    if (options_.hidden)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, options_.software ? "dummy" : "offscreen");
     // A phone's back key must reach us as a key, not end the program.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
