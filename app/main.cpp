@@ -32,7 +32,7 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     s.window_size = {static_cast<float>(o.width), static_cast<float>(o.height)};
     s.minimum_size = {static_cast<float>(app::kMinWidth), static_cast<float>(app::kMinHeight)};
     s.hidden = o.headless;
-    s.virtual_clock = o.headless;
+    s.virtual_clock = o.headless && !o.real_time;
     // Nobody listens to a headless run: no sound device is opened (and none complains).
     s.audio = !o.headless;
     s.software = o.software;

@@ -53,6 +53,7 @@ std::string help_text() {
            "  --data-dir DIR      writable directory (default: the per-user directory)\n"
            "  --resources DIR     resources root (default: the repository's resources/)\n"
            "  --headless          no window: offscreen rendering, virtual time\n"
+           "  --real-time         with --headless: the real clock, 60 frames a second\n"
            "  --screenshot FILE   write a PNG of the frame, then quit\n"
            "  --after SECONDS     when to take the screenshot (virtual time when headless,\n"
            "                      real time with a window; default 0: the first frame)\n"
@@ -89,6 +90,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--real-time") {
+            o.real_time = true;
         } else if (a == "--software") {
             o.software = true;
         } else if (a == "--demo-ads") {

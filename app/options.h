@@ -13,6 +13,7 @@ struct Options {
     std::string data_dir;
     std::string resources;
     bool headless = false;
+    bool real_time = false;  // headless on the real clock
     std::string screenshot;
     double after = 0;  // seconds before the screenshot
     std::optional<long> frames;

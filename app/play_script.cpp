@@ -1,13 +1,17 @@
 #include "play_script.h"
 
+#include <sys/resource.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
 #include "board/panel_game.h"
 #include "engine/draw/sprite.h"
+#include "engine/draw/texture_cache.h"
 #include "engine/input/input_event.h"
 #include "engine/input/key_codes.h"
 #include "engine/scene/director.h"
@@ -63,8 +67,8 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
     if (word == "wait" || word == "away") {
         step.kind = word == "wait" ? Kind::wait : Kind::away;
         if (!parse_seconds(arg, step.seconds)) return needs("seconds");
-    } else if (word == "tap") {
-        step.kind = Kind::tap;
+    } else if (word == "tap" || word == "until") {
+        step.kind = word == "tap" ? Kind::tap : Kind::until;
         if (arg.empty()) return needs("a node name");
         step.text = arg;
     } else if (word == "link") {
@@ -96,9 +100,9 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
         }
         step.width = static_cast<int>(w);
         step.height = static_cast<int>(h);
-    } else if (word == "state") {
-        step.kind = Kind::state;
-        if (!arg.empty()) return "'state' takes nothing, got '" + arg + "'";
+    } else if (word == "state" || word == "memory") {
+        step.kind = word == "state" ? Kind::state : Kind::memory;
+        if (!arg.empty()) return "'" + word + "' takes nothing, got '" + arg + "'";
     } else {
         return "unknown step '" + word + "'";
     }
@@ -116,6 +120,13 @@ void send(engine::InputEvent::Type type, engine::Vec2 at = {}, int key = 0) {
 void tap_at(engine::Vec2 at) {
     send(engine::InputEvent::Type::touch_began, at);
     send(engine::InputEvent::Type::touch_ended, at);
+}
+
+constexpr double kUntilLimit = 30.0;
+
+bool shown(const std::string& name) {
+    engine::Node* node = PUI::of_find_by_name(engine::Director::instance().running_scene(), name);
+    return node && node->is_visible_in_tree();
 }
 
 LayerGame* running_game() {
@@ -149,10 +160,11 @@ PlayParse parse_play_script(const std::string& text) {
 std::string play_script_help() {
     return "  --play STEPS        play as a player would, then quit (the screenshot, if any,\n"
            "                      is of the last frame); steps separated by commas:\n"
-           "                      wait S, tap NAME (a shown node), link N or link all (pairs\n"
-           "                      the hint finds), key back, away S (background for S s),\n"
-           "                      shot FILE, state (prints mode, level, score and time),\n"
-           "                      seed N (repeatable boards from here on), size WxH (the\n"
+           "                      wait S; until NAME (a node is shown); tap NAME (a shown\n"
+           "                      node); link N or link all (pairs the hint finds); key back;\n"
+           "                      away S (background for S s); shot FILE; state (mode,\n"
+           "                      level, score, time); memory (peak RSS, textures, in KB);\n"
+           "                      seed N (repeatable boards from here on); size WxH (the\n"
            "                      window)\n";
 }
 
@@ -161,6 +173,15 @@ PlayScript::PlayScript(std::vector<PlayStep> steps, Hooks hooks)
 
 bool PlayScript::before_frame(double dt) {
     if (!error_.empty()) return false;
+    if (!until_.empty()) {
+        until_left_ -= dt;
+        if (!shown(until_)) {
+            if (until_left_ > 0) return true;
+            error_ = "--play: no node '" + until_ + "' was shown within 30 s";
+            return false;
+        }
+        until_.clear();
+    }
     if (wait_left_ > 1e-9) {
         wait_left_ -= dt;
         if (wait_left_ > 1e-9) return true;
@@ -173,10 +194,10 @@ bool PlayScript::before_frame(double dt) {
         continue_links();
         if (links_left_ != 0) return true;
     }
-    while (next_ < steps_.size() && wait_left_ <= 1e-9 && links_left_ == 0) {
+    while (next_ < steps_.size() && wait_left_ <= 1e-9 && links_left_ == 0 && until_.empty()) {
         if (!run_step(steps_[next_++])) return false;
     }
-    return next_ < steps_.size() || wait_left_ > 1e-9 || links_left_ != 0;
+    return next_ < steps_.size() || wait_left_ > 1e-9 || links_left_ != 0 || !until_.empty();
 }
 
 bool PlayScript::run_step(const PlayStep& step) {
@@ -190,6 +211,12 @@ bool PlayScript::run_step(const PlayStep& step) {
             away_ = true;
             // Even "away 0" comes back only after a frame has passed in the background.
             wait_left_ = std::max(step.seconds, 1e-6);
+            return true;
+        case Kind::until:
+            if (!shown(step.text)) {
+                until_ = step.text;
+                until_left_ = kUntilLimit;
+            }
             return true;
         case Kind::tap:
             return tap_node(step.text);
@@ -208,6 +235,9 @@ bool PlayScript::run_step(const PlayStep& step) {
             return false;
         case Kind::state:
             print_state();
+            return true;
+        case Kind::memory:
+            print_memory();
             return true;
         case Kind::size:
             if (hooks_.resize) hooks_.resize(step.width, step.height);
@@ -255,12 +285,22 @@ bool PlayScript::link_one() {
     return true;
 }
 
+// Peak resident memory of the process and the cached textures' pixels, in kilobytes.
+void PlayScript::print_memory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cout << "memory peak_rss_kb " << usage.ru_maxrss << " texture_kb "
+              << engine::TextureCache::instance().pixel_bytes() / 1024 << " textures "
+              << engine::TextureCache::instance().size() << std::endl;
+}
+
 void PlayScript::print_state() const {
     LayerGame* game = running_game();
     std::cout << "state scene " << (game ? "game" : "menu") << " mode " << g->mode << " level "
               << g->game_level << " score " << g->score_current << " best " << g->score_max
               << " time " << g->time_left << "/" << g->time_total << " playing "
-              << (game && game->is_playing ? 1 : 0) << std::endl;
+              << (game && game->is_playing ? 1 : 0) << " clock " << std::fixed
+              << std::setprecision(3) << engine::Director::instance().clock() << std::endl;
 }
 
 }  // namespace app

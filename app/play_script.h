@@ -9,7 +9,7 @@
 namespace app {
 
 struct PlayStep {
-    enum class Kind { wait, tap, link, key, away, shot, state, seed, size };
+    enum class Kind { wait, until, tap, link, key, away, shot, state, memory, seed, size };
     Kind kind = Kind::wait;
     double seconds = 0;  // wait, away
     long count = 0;      // link (-1: until the board is empty); seed
@@ -23,8 +23,9 @@ struct PlayParse {
     std::string error;  // non-empty: the script was wrong
 };
 
-// Steps separated by commas: "wait S", "tap NAME", "link N" or "link all", "key back" (or
-// backspace, or an engine key code), "away S", "shot FILE", "state", "seed N", "size WxH".
+// Steps separated by commas: "wait S", "until NAME" (a shown node, within 30 s), "tap NAME",
+// "link N" or "link all", "key back" (or backspace, or an engine key code), "away S",
+// "shot FILE", "state", "memory", "seed N", "size WxH".
 PlayParse parse_play_script(const std::string& text);
 std::string play_script_help();
 
@@ -48,11 +49,14 @@ private:
     void continue_links();
     bool link_one();
     void print_state() const;
+    static void print_memory();
 
     std::vector<PlayStep> steps_;
     Hooks hooks_;
     std::size_t next_ = 0;
     double wait_left_ = 0;
+    std::string until_;  // a node to wait for
+    double until_left_ = 0;
     long links_left_ = 0;
     bool away_ = false;  // in the background until the wait ends
     std::string error_;

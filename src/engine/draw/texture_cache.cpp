@@ -71,4 +71,13 @@ void TextureCache::clear() {
     textures_.clear();
 }
 
+std::size_t TextureCache::pixel_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : textures_) {
+        bytes += static_cast<std::size_t>(texture->pixel_width()) *
+                 static_cast<std::size_t>(texture->pixel_height()) * 4;
+    }
+    return bytes;
+}
+
 }  // namespace engine

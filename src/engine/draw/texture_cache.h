@@ -24,6 +24,8 @@ public:
     Texture* find(std::string_view file) const;
 
     std::size_t size() const { return textures_.size(); }
+    // What the cached textures hold at four bytes a pixel (their share of memory).
+    std::size_t pixel_bytes() const;
     // Frees every texture in the backend. Nodes must no longer use them.
     void clear();
 
