@@ -49,6 +49,7 @@ app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr) 
     plan.max_frames = o.frames;
     plan.screenshot = o.screenshot;
     plan.screenshot_after = o.after;
+    plan.skip_drawing = o.headless;
     if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script) {
         plan.max_frames = kDefaultHeadlessFrames;
     }
@@ -99,8 +100,8 @@ int run(const app::Options& options, const std::string& argv0) {
     std::optional<app::PlayScript> script;
     if (!options.play.empty()) {
         app::PlayScript::Hooks hooks;
-        hooks.shot = [&backend](const std::string& file) {
-            if (!backend.screenshot(file)) return false;
+        hooks.shot = [](const std::string& file) {
+            if (!engine::Director::instance().screenshot(file)) return false;
             engine::log_info("morvek", "screenshot " + file);
             return true;
         };

@@ -1,6 +1,7 @@
 #include "run_plan.h"
 
 #include "engine/scene/application.h"
+#include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/services/log.h"
 #include "play_script.h"
@@ -27,7 +28,7 @@ bool plan_done(const RunPlan& plan, const Progress& p) {
     return has_end && shot_done && frames_done;
 }
 
-void maybe_screenshot(const RunPlan& plan, Progress& p, engine::sdl::SdlBackend& backend) {
+void maybe_screenshot(const RunPlan& plan, Progress& p) {
     if (plan.screenshot.empty() || p.shot_taken || p.shot_failed) return;
     if (plan.script) {
         if (!p.script_done) return;
@@ -35,7 +36,7 @@ void maybe_screenshot(const RunPlan& plan, Progress& p, engine::sdl::SdlBackend&
         // Steps are whole frames; the first frame at or past the moment is the one shown.
         return;
     }
-    if (backend.screenshot(plan.screenshot)) {
+    if (engine::Director::instance().screenshot(plan.screenshot)) {
         p.shot_taken = true;
         engine::log_info("morvek", "screenshot " + plan.screenshot);
     } else {
@@ -48,12 +49,13 @@ void maybe_screenshot(const RunPlan& plan, Progress& p, engine::sdl::SdlBackend&
 int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
                   const RunPlan& plan) {
     Progress progress;
+    engine::Director::instance().set_drawing(!plan.skip_drawing);
     engine::LoopHooks hooks;
     hooks.after_frame = [&](double dt) {
         ++progress.frames;
         progress.elapsed += dt;
         progress.last_dt = dt;
-        maybe_screenshot(plan, progress, backend);
+        maybe_screenshot(plan, progress);
     };
     hooks.should_stop = [&] {
         // The script acts before the frame, as a player's input arrives before it.

@@ -22,6 +22,9 @@ struct RunPlan {
     // Steps carried out between frames; the run ends when they are done, and the screenshot
     // is then of the last frame.
     PlayScript* script = nullptr;
+    // Frames are stepped but not drawn (headless: nobody watches); a screenshot draws its own
+    // frame, so such runs go as fast as the updates allow.
+    bool skip_drawing = false;
 };
 
 // Runs the application in the engine's main loop until quit or the plan is done. Returns

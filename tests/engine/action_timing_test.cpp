@@ -233,6 +233,18 @@ TEST_F(ActionTiming, StoppedFrameLoopAdvancesNothing) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionTiming, WithoutDrawingTimeRunsAndNothingIsSubmitted) {
+    node()->run_action(Sequence::create({Delay::create(0.5), count_call()}));
+    director().set_drawing(false);
+    const auto submitted = backend.submitted_frames();
+    backend.run_for(1.0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(backend.submitted_frames(), submitted);
+    director().set_drawing(true);
+    backend.step(1.0 / 60);
+    EXPECT_EQ(backend.submitted_frames(), submitted + 1);
+}
+
 TEST_F(ActionTiming, AnActionRunTwiceRunsAsTwoCopies) {
     Node* other = Node::create();
     scene->add_child(other);

@@ -71,6 +71,7 @@ void Director::step(double dt) {
         scheduler_.update(running_scene(), dt);
     }
     drain_pool();
+    if (!drawing_) return;
     build_draw_list();
     if (backend_) {
         backend_->submit(draw_list_);
@@ -88,6 +89,12 @@ const DrawList& Director::build_draw_list() {
     const Affine to_window{1, 0, 0, -1, 0, view.height};
     scene->visit(draw_list_, to_window, 255);
     return draw_list_;
+}
+
+bool Director::screenshot(const std::string& png_path) {
+    if (!backend_) return false;
+    backend_->submit(build_draw_list());
+    return backend_->screenshot(png_path);
 }
 
 void Director::drain_graveyard() {
@@ -243,6 +250,7 @@ void Director::shutdown() {
     TextureCache::instance().clear();
     draw_list_.clear();
     loop_running_ = true;
+    drawing_ = true;
     quit_requested_ = false;
     clock_ = 0;
     frames_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/draw/draw_list.h"
@@ -45,6 +46,10 @@ public:
     void stop_loop() { loop_running_ = false; }
     void start_loop() { loop_running_ = true; }
     bool is_loop_running() const { return loop_running_; }
+    // Off: steps update the scenes but build, submit and present nothing, for runs nobody
+    // watches (headless play that captures no frame). On by default.
+    void set_drawing(bool on) { drawing_ = on; }
+    bool is_drawing() const { return drawing_; }
     // One frame of dt seconds: pending scene changes, actions and updates, deferred frees,
     // draw list, submit and present.
     void step(double dt);
@@ -73,6 +78,8 @@ public:
     const DrawList& draw_list() const { return draw_list_; }
     // Builds the list of the running scene without submitting (tests, benchmarks).
     const DrawList& build_draw_list();
+    // A PNG of the running scene as it stands, drawn now: it works while drawing is off.
+    bool screenshot(const std::string& png_path);
 
     // --- ownership ---
     // True inside a step or a dispatch: a node whose last reference goes is freed later.
@@ -119,6 +126,7 @@ private:
     ViewAttributes attributes_;
     double frame_interval_ = 1.0 / 60.0;
     bool loop_running_ = true;
+    bool drawing_ = true;
     bool quit_requested_ = false;
     double clock_ = 0;
     std::uint64_t frames_ = 0;
