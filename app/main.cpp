@@ -58,6 +58,14 @@ app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr) 
 
 int run(const app::Options& options, const std::string& argv0) {
     const std::string root = app::find_resource_root(options.resources, argv0);
+    if (options.view.empty()) {
+        const std::string missing = app::missing_game_file(root);
+        if (!missing.empty()) {
+            std::cerr << "morvek: " << root << " does not hold the game's resources (no "
+                      << missing << "); give their folder with --resources DIR\n";
+            return 1;
+        }
+    }
     engine::FileUtils::instance().set_resource_root(root);
 
     engine::sdl::SdlBackend backend(backend_options(options));

@@ -31,6 +31,17 @@ fs::path executable_dir(const std::string& argv0) {
 
 }  // namespace
 
+std::string missing_game_file(const std::string& root) {
+    static const char* const kNeeded[] = {"config/apple_preload", "csb_ui1/panel_menu.csb",
+                                          "csb_ui1/layer_game.csb", "tex/map_tex.plist",
+                                          "tex/symbol_tex.plist"};
+    for (const char* name : kNeeded) {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(root) / name, ec)) return name;
+    }
+    return {};
+}
+
 std::string find_resource_root(const std::string& given, const std::string& argv0) {
     if (!given.empty()) return as_root(given);
     std::vector<fs::path> candidates;

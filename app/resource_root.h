@@ -9,4 +9,8 @@ namespace app {
 // the current directory. Ends with a separator.
 std::string find_resource_root(const std::string& given, const std::string& argv0);
 
+// The first of the files every screen of the game needs that the root lacks; empty when it
+// has them all. A wrong --resources is then one clear error at start, not a black window.
+std::string missing_game_file(const std::string& root);
+
 }  // namespace app

@@ -218,4 +218,23 @@ TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
     }
 }
 
+// A resources root without the game's files stops the program at start, naming what is
+// missing, instead of a black window that exits 0.
+TEST_F(GameProgram, ResourcesWithoutTheGameAreAnErrorAtStart) {
+    fs::create_directories(dir / "half/config");
+    std::ofstream(dir / "half/config/apple_preload") << "[sound][sound]";
+    const struct {
+        fs::path root;
+        const char* missing;
+    } cases[] = {{dir / "none", "config/apple_preload"}, {dir / "half", "csb_ui1/panel_menu.csb"}};
+    for (const auto& c : cases) {
+        const RunResult r = run("--headless --data-dir " + data.string() + " --resources " +
+                                c.root.string() + " --frames 2");
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("does not hold the game's resources (no " + std::string(c.missing)),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 }  // namespace

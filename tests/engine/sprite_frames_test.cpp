@@ -1,7 +1,10 @@
 // Atlases into the sprite-frame cache, and pictures drawn from trimmed and rotated frames.
+#include <fstream>
+
 #include "engine/widgets/image_view.h"
 #include "engine/readers/plist_atlas.h"
 #include "engine/draw/sprite_frame_cache.h"
+#include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
 #include "ui_fixture.h"
 
@@ -51,9 +54,29 @@ TEST_F(SpriteFrames, RejectsMissingAtlasTextureOrFramesOutsideIt) {
         EXPECT_EQ(load_sprite_frames(c.file), 0u) << c.what;
         EXPECT_FALSE(SpriteFrameCache::instance().contains("a.png")) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what;
-        EXPECT_EQ(log.warnings().size(), c.what == std::string("missing texture") ? 2u : 1u)
-            << c.what;  // the texture cache names the picture too
+        EXPECT_EQ(log.warnings().size(), 1u) << c.what;
     }
+}
+
+// A cut picture is reported once, however many atlases, frames and sprites use it.
+TEST_F(SpriteFrames, DamagedPictureIsOneWarningNamingIt) {
+    warnings_expected = true;
+    std::ifstream whole(MORVEK_SOURCE_DIR "/tests/engine/fixtures/ui_atlas.png", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    const std::string cut = write_file("cut.png", bytes.substr(0, bytes.size() / 2));
+    const std::string atlas = write_file(
+        "cut.plist",
+        "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key>"
+        "<string>{{0,0},{4,4}}</string></dict></dict><key>metadata</key><dict><key>format</key>"
+        "<integer>2</integer><key>textureFileName</key><string>" + cut +
+        "</string></dict></dict></plist>");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(load_sprite_frames(atlas), 0u);
+        EXPECT_EQ(SpriteFrameCache::instance().find("a.png"), nullptr);
+        EXPECT_FALSE(Sprite::create(cut)->has_texture());
+    }
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("cut.png"), std::string::npos) << log.warnings()[0];
 }
 
 // Texture coordinates of the quad the node draws, lower-left corner first.

@@ -86,6 +86,30 @@ TEST_F(Widgets, BitmapFontLabelWithoutFontKeepsItsText) {
     EXPECT_TRUE(director().build_draw_list().vertices().empty());
 }
 
+// A cut font, or a font whose page picture is cut, is one warning naming the damaged file,
+// however many labels ask for it.
+TEST_F(Widgets, DamagedFontIsOneWarningNamingTheFile) {
+    warnings_expected = true;
+    const std::string common = "common lineHeight=20 base=16 scaleW=64 scaleH=32 pages=1\n";
+    write_file("cut_page.png", "\x89PNG\r\n\x1a\n");
+    const struct {
+        const char* what;
+        std::string fnt;
+        const char* named;
+    } cases[] = {
+        {"cut font", write_file("cut.fnt", common), "cut.fnt"},
+        {"cut page picture",
+         write_file("paged.fnt", common + "page id=0 file=\"cut_page.png\"\n"), "cut_page.png"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        EXPECT_FALSE(TextBMFont::create("12", c.fnt)->has_font()) << c.what;
+        EXPECT_FALSE(TextBMFont::create("34", c.fnt)->has_font()) << c.what;
+        ASSERT_EQ(log.warnings().size(), 1u) << c.what;
+        EXPECT_TRUE(log.contains(c.named)) << c.what << ": " << log.warnings()[0];
+    }
+}
+
 TEST_F(Widgets, CharMapLayoutTable) {
     const struct {
         const char* text;

@@ -29,11 +29,8 @@ Sprite* Sprite::create() {
 
 Sprite* Sprite::create(std::string_view file) {
     Sprite* sprite = create();
-    if (Texture* texture = TextureCache::instance().add_image(file)) {
-        sprite->set_texture(texture);
-    } else {
-        log_warning("engine", "sprite: picture '" + std::string(file) + "' missing, left empty");
-    }
+    // A picture that cannot be loaded is left empty; the texture cache has said so.
+    if (Texture* texture = TextureCache::instance().add_image(file)) sprite->set_texture(texture);
     return sprite;
 }
 

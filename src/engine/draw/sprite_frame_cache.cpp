@@ -13,11 +13,13 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 
 void SpriteFrameCache::add_frame(std::string_view name, const SpriteFrame& frame) {
     frames_.insert_or_assign(std::string(name), frame);
+    unavailable_.erase(std::string(name));
 }
 
 const SpriteFrame* SpriteFrameCache::find(std::string_view name) const {
     auto it = frames_.find(std::string(name));
     if (it == frames_.end()) {
+        if (unavailable_.count(std::string(name))) return nullptr;
         log_warning("engine", "sprite frame not found: '" + std::string(name) + "'");
         return nullptr;
     }
@@ -35,6 +37,7 @@ void SpriteFrameCache::remove_frame(std::string_view name) {
 void SpriteFrameCache::clear() {
     frames_.clear();
     loaded_files_.clear();
+    unavailable_.clear();
 }
 
 }  // namespace engine

@@ -16,11 +16,14 @@ public:
 
     // A later frame of the same name replaces the earlier one.
     void add_frame(std::string_view name, const SpriteFrame& frame);
-    // Null with one log line naming the frame when missing.
+    // Null with one log line naming the frame when missing; silent for a frame marked
+    // unavailable.
     const SpriteFrame* find(std::string_view name) const;
     // No log: for optional frames.
     bool contains(std::string_view name) const;
     void remove_frame(std::string_view name);
+    // A frame of an atlas whose picture failed: its atlas was already reported once.
+    void mark_unavailable(std::string_view name) { unavailable_.emplace(name); }
     std::size_t size() const { return frames_.size(); }
 
     // Atlas files already added, so loaders can skip a second load.
@@ -34,6 +37,7 @@ public:
 private:
     std::unordered_map<std::string, SpriteFrame> frames_;
     std::unordered_set<std::string> loaded_files_;
+    std::unordered_set<std::string> unavailable_;
 };
 
 }  // namespace engine

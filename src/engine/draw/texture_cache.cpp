@@ -26,6 +26,7 @@ Texture* TextureCache::add_image(std::string_view file) {
     }
     std::string path = FileUtils::instance().full_path(file);
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (failed_.count(path)) return nullptr;
     Backend* backend = Director::instance().backend();
     if (!backend) {
         log_error("engine", "texture '" + std::string(file) + "': no backend installed");
@@ -35,6 +36,7 @@ Texture* TextureCache::add_image(std::string_view file) {
     if (!info || info.width <= 0 || info.height <= 0) {
         log_warning("engine", "texture '" + std::string(file) + "' could not be loaded");
         if (info) backend->free_texture(info.handle);
+        failed_.insert(std::move(path));
         return nullptr;
     }
     return insert(std::move(path), info);
@@ -69,6 +71,7 @@ void TextureCache::clear() {
         for (auto& [key, texture] : textures_) backend->free_texture(texture->handle());
     }
     textures_.clear();
+    failed_.clear();
 }
 
 std::size_t TextureCache::pixel_bytes() const {

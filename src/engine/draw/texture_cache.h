@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/draw/texture.h"
 
@@ -15,7 +16,8 @@ class TextureCache {
 public:
     static TextureCache& instance();
 
-    // Resource name or path; null with one log line when the file cannot be loaded.
+    // Resource name or path; null when the file cannot be loaded, with one log line for the
+    // first try only (a damaged picture is tried once, not once per sprite).
     Texture* add_image(std::string_view file);
     // A texture made from RGBA pixels (rows top to bottom) under a key of your choice;
     // an existing key returns the texture already there.
@@ -33,6 +35,7 @@ private:
     Texture* insert(std::string key, TextureInfo info);
 
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unordered_set<std::string> failed_;
 };
 
 }  // namespace engine

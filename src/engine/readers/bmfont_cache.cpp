@@ -8,6 +8,22 @@ namespace {
 
 constexpr std::size_t kMaxFontBytes = 4u << 20;
 
+// Null after one line naming what failed: the reader names the .fnt, the texture cache the
+// page picture.
+std::shared_ptr<const LoadedFont> read_font(std::string_view fnt_file) {
+    std::string text;
+    if (!read_resource_text("bmfont", fnt_file, kMaxFontBytes, text)) return nullptr;
+    auto loaded = std::make_shared<LoadedFont>();
+    loaded->font = parse_bmfont(text, fnt_file);
+    if (loaded->font.empty()) return nullptr;
+    for (const std::string& page : loaded->font.pages) {
+        Texture* texture = TextureCache::instance().add_image(resource_sibling(fnt_file, page));
+        if (!texture) return nullptr;
+        loaded->pages.push_back(texture);
+    }
+    return loaded;
+}
+
 }  // namespace
 
 BMFontCache& BMFontCache::instance() {
@@ -17,20 +33,7 @@ BMFontCache& BMFontCache::instance() {
 
 std::shared_ptr<const LoadedFont> BMFontCache::load(std::string_view fnt_file) {
     if (auto it = fonts_.find(fnt_file); it != fonts_.end()) return it->second;
-    std::string text;
-    if (!read_resource_text("bmfont", fnt_file, kMaxFontBytes, text)) return nullptr;
-    auto loaded = std::make_shared<LoadedFont>();
-    loaded->font = parse_bmfont(text, fnt_file);
-    if (loaded->font.empty()) return nullptr;
-    for (const std::string& page : loaded->font.pages) {
-        const std::string file = resource_sibling(fnt_file, page);
-        Texture* texture = TextureCache::instance().add_image(file);
-        if (!texture) {
-            log_reader_error("bmfont", fnt_file, "page picture \"" + file + "\" missing");
-            return nullptr;
-        }
-        loaded->pages.push_back(texture);
-    }
+    auto loaded = read_font(fnt_file);
     fonts_.emplace(std::string(fnt_file), loaded);
     return loaded;
 }

@@ -23,8 +23,8 @@ class BMFontCache {
 public:
     static BMFontCache& instance();
 
-    // Null after one log line when the .fnt is missing or damaged or a page picture is
-    // missing (a failure is not remembered, so a later call tries again).
+    // Null when the .fnt is missing or damaged or a page picture cannot be loaded, with one
+    // log line naming the file at the first call; the failure is remembered until clear().
     std::shared_ptr<const LoadedFont> load(std::string_view fnt_file);
     void clear() { fonts_.clear(); }
 

@@ -180,7 +180,13 @@ std::size_t load_sprite_frames(std::string_view name) {
     const std::string texture_file = resource_sibling(name, atlas.texture);
     Texture* texture = TextureCache::instance().add_image(texture_file);
     if (!texture) {
-        log_reader_error("atlas", name, "texture \"" + texture_file + "\" missing");
+        // The texture cache named the picture; the atlas is not tried again, and its frames
+        // are missing without a line each.
+        for (const AtlasFrame& f : atlas.frames) {
+            cache.mark_unavailable(f.name);
+            for (const std::string& alias : f.aliases) cache.mark_unavailable(alias);
+        }
+        cache.mark_file_loaded(name);
         return 0;
     }
     for (const AtlasFrame& f : atlas.frames) {
