@@ -20,8 +20,10 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
+// The software renderer: the GL driver's own allocations would fail the leak checker.
 RunResult run(const std::string& args) {
-    const std::string command = "SDL_AUDIODRIVER=dummy " MORVEK_PROGRAM " " + args + " 2>&1";
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy " MORVEK_PROGRAM " --software " + args + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
