@@ -66,6 +66,20 @@ TEST_F(SpriteDraw, RotatedAndTrimmedFrame) {
     EXPECT_FLOAT_EQ(v[1].u, 0);
     EXPECT_FLOAT_EQ(v[1].v, 20.0f / 32);
     EXPECT_FLOAT_EQ(v[2].u, 10.0f / 64);
+
+    // Flipped, the picture mirrors inside its trimmed place; a larger content size centres
+    // it without stretching.
+    s->set_flipped_y(true);
+    s->set_content_size({40, 20});
+    const auto f2 = draw().vertices();
+    ASSERT_EQ(f2.size(), 4u);
+    EXPECT_FLOAT_EQ(f2[0].x, 12);
+    EXPECT_FLOAT_EQ(f2[1].x, 32);
+    EXPECT_FLOAT_EQ(f2[2].y - f2[1].y, -10);  // window y runs down
+    EXPECT_FLOAT_EQ(f2[0].u, 10.0f / 64);  // the picture's upper left, now at the bottom
+    EXPECT_FLOAT_EQ(f2[0].v, 0);
+    EXPECT_FLOAT_EQ(f2[1].u, 10.0f / 64);
+    EXPECT_FLOAT_EQ(f2[1].v, 20.0f / 32);
 }
 
 TEST_F(SpriteDraw, FlipSwapsTextureCoordinates) {

@@ -38,7 +38,7 @@ SpriteFrame resolve_picture(const PictureRef& picture) {
 }
 
 void draw_picture(const DrawContext& ctx, const SpriteFrame& frame, const Rect& dest,
-                  const Rect& part, Color3 color, BlendMode blend) {
+                  const Rect& part, Color3 color, BlendMode blend, PictureFlip flip) {
     if (!frame.texture || ctx.opacity == 0) return;
     const auto tex_w = static_cast<float>(frame.texture->pixel_width());
     const auto tex_h = static_cast<float>(frame.texture->pixel_height());
@@ -61,7 +61,9 @@ void draw_picture(const DrawContext& ctx, const SpriteFrame& frame, const Rect& 
     const Color4 rgba{color.r, color.g, color.b, ctx.opacity};
     const auto corner = [&](float px, float py) {
         const Vec2 p = ctx.to_window.apply({dest.origin.x + px * sx, dest.origin.y + py * sy});
-        const auto [u, v] = map.uv(px - tx, py - ty);
+        const float lx = px - tx;
+        const float ly = py - ty;
+        const auto [u, v] = map.uv(flip.x ? shown.width - lx : lx, flip.y ? shown.height - ly : ly);
         return Vertex{p.x, p.y, rgba, u, v};
     };
     const Vertex quad[4] = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};

@@ -11,11 +11,19 @@ namespace engine {
 // (its atlas loaded first when named). Invalid, after one log line, when missing.
 SpriteFrame resolve_picture(const PictureRef& picture);
 
+// Mirrors the picture inside its trimmed rectangle, which itself stays in place.
+struct PictureFlip {
+    bool x = false;
+    bool y = false;
+};
+
 // Draws the part of a frame's picture given by `part` (fractions of the untrimmed picture,
 // origin lower left) stretched so that the whole untrimmed picture would fill `dest` (node
 // space). Trimmed and rotated frames are handled; nothing is drawn where the part is empty.
+// The one mapping from frames to textured quads: sprites and widgets all draw through it.
 void draw_picture(const DrawContext& context, const SpriteFrame& frame, const Rect& dest,
-                  const Rect& part, Color3 color, BlendMode blend = BlendMode::normal);
+                  const Rect& part, Color3 color, BlendMode blend = BlendMode::normal,
+                  PictureFlip flip = {});
 
 // The whole picture.
 inline void draw_picture(const DrawContext& context, const SpriteFrame& frame, const Rect& dest,

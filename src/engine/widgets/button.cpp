@@ -26,7 +26,6 @@ Button* Button::create(const PictureRef& normal, const PictureRef& pressed,
 }
 
 Button::Button() : listener_(TouchListener::create()) {
-    set_anchor_point({0.5f, 0.5f});
     listener_->set_swallow_touches(true);
     listener_->on_began = [this](const Touch& t) { return touch_began(t); };
     listener_->on_moved = [this](const Touch& t) { touch_moved(t); };
@@ -39,7 +38,7 @@ void Button::load_textures(const PictureRef& normal, const PictureRef& pressed,
     normal_ = normal.empty() ? SpriteFrame{} : resolve_picture(normal);
     pressed_ = pressed.empty() ? SpriteFrame{} : resolve_picture(pressed);
     disabled_ = disabled.empty() ? SpriteFrame{} : resolve_picture(disabled);
-    if (!custom_size_ && normal_.valid()) Node::set_content_size(normal_.original_size);
+    fit_to(normal_);
 }
 
 void Button::set_enabled(bool enabled) {
@@ -59,8 +58,7 @@ void Button::set_title(std::string_view text, std::string_view fnt_file, Color3 
 }
 
 void Button::set_content_size(Size size) {
-    custom_size_ = true;
-    Node::set_content_size(size);
+    PictureWidget::set_content_size(size);
     if (title_) title_->set_position(size.width / 2, size.height / 2);
 }
 

@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "engine/input/event_listener.h"
-#include "engine/scene/node.h"
-#include "engine/draw/sprite_frame.h"
-#include "engine/actions/timeline.h"
+#include "engine/widgets/picture_widget.h"
 
 namespace engine {
 
@@ -17,7 +15,7 @@ class TextBMFont;
 // It claims a touch that begins inside it (and swallows it), shows the pressed look while
 // the finger stays inside, and fires its click when the touch ends inside. A disabled,
 // hidden or paused button takes no touches. Anchor defaults to the centre.
-class Button : public Node {
+class Button : public PictureWidget {
 public:
     using ClickListener = std::function<void(Button*)>;
 
@@ -52,7 +50,6 @@ private:
     SpriteFrame normal_, pressed_, disabled_;
     bool enabled_ = true;
     bool highlighted_ = false;
-    bool custom_size_ = false;
     ClickListener click_;
     TextBMFont* title_ = nullptr;  // child, owned by the tree
     std::shared_ptr<TouchListener> listener_;

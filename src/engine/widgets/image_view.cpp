@@ -10,21 +10,8 @@ ImageView* ImageView::create(const PictureRef& picture) {
     return view;
 }
 
-ImageView::ImageView() {
-    set_anchor_point({0.5f, 0.5f});
-}
-
 bool ImageView::load_texture(const PictureRef& picture) {
-    const SpriteFrame frame = resolve_picture(picture);
-    if (!frame.valid()) return false;
-    frame_ = frame;
-    if (!custom_size_) Node::set_content_size(frame.original_size);
-    return true;
-}
-
-void ImageView::set_content_size(Size size) {
-    custom_size_ = true;
-    Node::set_content_size(size);
+    return take_picture(picture, frame_);
 }
 
 void ImageView::draw(const DrawContext& context) {

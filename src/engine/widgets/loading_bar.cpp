@@ -14,21 +14,8 @@ LoadingBar* LoadingBar::create(const PictureRef& texture, float percent) {
     return bar;
 }
 
-LoadingBar::LoadingBar() {
-    set_anchor_point({0.5f, 0.5f});
-}
-
 bool LoadingBar::load_texture(const PictureRef& texture) {
-    const SpriteFrame frame = resolve_picture(texture);
-    if (!frame.valid()) return false;
-    frame_ = frame;
-    if (!custom_size_) Node::set_content_size(frame.original_size);
-    return true;
-}
-
-void LoadingBar::set_content_size(Size size) {
-    custom_size_ = true;
-    Node::set_content_size(size);
+    return take_picture(texture, frame_);
 }
 
 void LoadingBar::draw(const DrawContext& context) {
