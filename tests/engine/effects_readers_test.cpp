@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "engine/effects/emitter_config.h"
 #include "engine/effects/skeleton_atlas.h"
 #include "engine/effects/skeleton_data.h"
+#include "engine/services/log.h"
 
 namespace {
 
@@ -184,31 +186,45 @@ TEST(SkeletonData, SkinListLayoutIsAccepted) {
     EXPECT_FLOAT_EQ(data.attachments[0].height, 3);
 }
 
+// Each damaged document gives the empty skeleton and one log line naming where it is bad.
 TEST(SkeletonData, DamagedSkeletonsAreRejected) {
     const std::string bones = R"("bones": [{"name": "root"}])";
-    const std::string cases[] = {
-        "",
-        "[]",
-        "{",
-        "{}",
-        R"({"bones": []})",
-        R"({"bones": [{"x": 1}]})",
-        R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
-        R"({"bones": [{"name": "a"}, {"name": "a"}]})",
-        R"({"bones": [{"name": "a", "x": "1"}]})",
-        R"({"bones": [{"name": "a", "x": 1e999}]})",
-        "{" + bones + R"(, "slots": [{"name": "s", "bone": "nope"}]})",
-        "{" + bones + R"(, "slots": [{"name": "s", "bone": "root", "color": "zz"}]})",
-        "{" + bones + R"(, "skins": {"default": {"nope": {}}}})",
-        "{" + bones + R"(, "animations": {"a": {"bones": {"nope": {}}}}})",
-        "{" + bones +
-            R"(, "animations": {"a": {"bones": {"root": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
-        "{" + bones + R"(, "animations": {"a": {"bones": {"root": {"rotate": {}}}}}})",
-        "{" + bones + R"(, "animations": {"a": {"slots": {"nope": {}}}}})",
-        "{" + bones + ", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}",
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "not JSON"},
+        {"[]", "not a JSON object"},
+        {"{", "not JSON"},
+        {"{}", "bones: no bones"},
+        {R"({"bones": []})", "bones: no bones"},
+        {R"({"bones": [{"x": 1}]})", "bones[0].name: missing"},
+        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
+         "bones[0].parent: unknown bone \"b\""},
+        {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bones[1]: bone \"a\" twice"},
+        {R"({"bones": [{"name": "a", "x": "1"}]})", "bones[0].x: expected a number"},
+        {R"({"bones": [{"name": "a", "x": 1e999}]})", "not JSON"},
+        {R"({"bones": [{"name": "a", "y": 1e300}]})", "bones[0].y: number out of range"},
+        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "nope"}]})",
+         "slots[0].bone: unknown bone \"nope\""},
+        {"{" + bones + R"(, "slots": [{"name": "s", "bone": "root", "color": "zz"}]})",
+         "slots[0].color: bad colour \"zz\""},
+        {"{" + bones + R"(, "skins": {"default": {"nope": {}}}})",
+         "skins.default.nope: unknown slot"},
+        {"{" + bones + R"(, "animations": {"a": {"bones": {"nope": {}}}}})",
+         "animations.a.bones.nope: unknown bone"},
+        {"{" + bones +
+             R"(, "animations": {"a": {"bones": {"root": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
+         "animations.a.bones.root.rotate[1]: time goes backwards"},
+        {"{" + bones + R"(, "animations": {"a": {"bones": {"root": {"rotate": {}}}}}})",
+         "animations.a.bones.root.rotate: expected an array"},
+        {"{" + bones + R"(, "animations": {"a": {"slots": {"nope": {}}}}})",
+         "animations.a.slots.nope: unknown slot"},
+        {"{" + bones + ", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "nested deeper than 64 levels"},
     };
-    for (const std::string& text : cases) {
-        EXPECT_TRUE(engine::parse_skeleton_data(text, "bad").empty()) << text;
+    for (const auto& [text, why] : cases) {
+        engine::LogCapture log;
+        EXPECT_TRUE(engine::parse_skeleton_data(text, "bad.json").empty()) << text;
+        ASSERT_EQ(log.warnings().size(), 1u) << text;
+        EXPECT_EQ(log.warnings()[0], "skeleton: bad.json: " + why) << text;
     }
     EXPECT_TRUE(engine::load_skeleton_data(fixtures + "effects_missing.json").empty());
 }

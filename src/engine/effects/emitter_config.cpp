@@ -7,7 +7,6 @@
 
 #include "engine/services/log.h"
 #include "engine/readers/plist.h"
-#include "engine/readers/reader_log.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/services/log.h"
-#include "engine/readers/reader_log.h"
 #include "engine/draw/texture_cache.h"
 
 namespace engine {

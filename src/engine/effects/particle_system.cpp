@@ -7,7 +7,7 @@
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
 #include "engine/effects/particle_batch_node.h"
-#include "engine/readers/reader_log.h"
+#include "engine/services/resource_names.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
 
@@ -29,11 +29,6 @@ std::uint8_t to_byte(float v) {
 // Names inside an emitter list must stay inside the resources.
 bool is_safe_name(const std::string& name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
-}
-
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -79,7 +74,7 @@ void ParticleSystem::load_texture_from_config() {
                     config_.source_file + ": texture \"" + name + "\" leaves the resources");
         return;
     }
-    const std::string beside = folder_of(config_.source_file) + name;
+    const std::string beside = resource_directory(config_.source_file) + name;
     // Loaded before: no file-system look-ups, which cost more than the rest of a new system.
     if (Texture* loaded = TextureCache::instance().find(beside)) {
         set_texture(loaded);

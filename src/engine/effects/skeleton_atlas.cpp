@@ -5,6 +5,7 @@
 
 #include "engine/services/log.h"
 #include "engine/readers/reader_log.h"
+#include "engine/readers/text_scan.h"
 
 namespace engine {
 
@@ -14,14 +15,6 @@ constexpr std::size_t max_atlas_bytes = 1u << 20;
 constexpr std::size_t max_pages = 64;
 constexpr std::size_t max_regions = 4096;
 constexpr int max_pixels = 1 << 16;  // any side of a page or region
-
-std::string_view trim(std::string_view text) {
-    const char* spaces = " \t\r";
-    const auto first = text.find_first_not_of(spaces);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<int> parse_int(std::string_view text) {
     text = trim(text);

@@ -1,18 +1,18 @@
 #include "engine/effects/skeleton_data.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/services/log.h"
+#include "engine/readers/json_fields.h"
 #include "engine/readers/reader_log.h"
+#include "engine/services/log.h"
 
 namespace engine {
 
 namespace {
 
-using json = nlohmann::json;
+using json = JsonFieldReader::json;
 
 constexpr std::size_t max_skeleton_bytes = 4u << 20;
 constexpr int max_nesting = 64;
@@ -41,87 +41,56 @@ std::optional<SkeletonColor> parse_color(std::string_view text) {
     return SkeletonColor{channels[0], channels[1], channels[2], channels[3]};
 }
 
-class SkeletonReader {
+class SkeletonReader : public JsonFieldReader {
 public:
     explicit SkeletonReader(std::string_view source) { data_.source_file = std::string(source); }
 
     bool read(const json& root) {
-        if (!root.is_object()) return fail("not a JSON object");
+        if (!root.is_object()) return fail("", "not a JSON object");
         return read_bones(root) && read_slots(root) && read_skins(root) && read_animations(root);
     }
 
     SkeletonData& data() { return data_; }
-    const std::string& error() const { return error_; }
 
 private:
-    bool fail(std::string what) {
-        error_ = std::move(what);
-        return false;
-    }
-
-    bool number(const json& object, const char* key, float fallback, float& out) {
-        const auto it = object.find(key);
-        if (it == object.end()) {
-            out = fallback;
-            return true;
-        }
-        if (!it->is_number()) return fail(std::string("\"") + key + "\" is not a number");
-        const double value = it->get<double>();
-        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-            return fail(std::string("\"") + key + "\" is out of range");
-        }
-        out = static_cast<float>(value);
-        return true;
-    }
-
-    bool text(const json& object, const char* key, std::string& out, bool required) {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null()) {
-            if (required) return fail(std::string("missing \"") + key + "\"");
-            return true;
-        }
-        if (!it->is_string()) return fail(std::string("\"") + key + "\" is not a string");
-        out = it->get<std::string>();
-        return true;
-    }
-
-    bool color(const json& object, const char* key, SkeletonColor& out) {
+    bool color(const json& object, const char* key, const std::string& path, SkeletonColor& out) {
         std::string hex;
-        if (!text(object, key, hex, false)) return false;
+        if (!text(object, key, path, hex)) return false;
         if (hex.empty()) return true;
         const auto parsed = parse_color(hex);
-        if (!parsed) return fail("bad colour \"" + hex + "\"");
+        if (!parsed) return fail(at(path, key), "bad colour \"" + hex + "\"");
         out = *parsed;
         return true;
     }
 
     bool read_bones(const json& root) {
         const auto it = root.find("bones");
-        if (it == root.end() || !it->is_array() || it->empty()) return fail("no bones");
-        if (it->size() > max_bones) return fail("more than 256 bones");
-        for (const json& bone : *it) {
-            if (!bone.is_object()) return fail("bad bone");
-            if (!read_bone(bone)) return false;
+        if (it == root.end() || !it->is_array() || it->empty()) return fail("bones", "no bones");
+        if (it->size() > max_bones) return fail("bones", "more than 256 bones");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            if (!read_bone((*it)[i], item("bones", i))) return false;
         }
         return true;
     }
 
-    bool read_bone(const json& object) {
+    bool read_bone(const json& object, const std::string& path) {
+        if (!object.is_object()) return fail(path, "bad bone");
         SkeletonBoneData bone;
         std::string parent;
-        if (!text(object, "name", bone.name, true) || !text(object, "parent", parent, false)) {
+        if (!required_text(object, "name", path, bone.name) ||
+            !text(object, "parent", path, parent)) {
             return false;
         }
-        if (data_.find_bone(bone.name) >= 0) return fail("bone \"" + bone.name + "\" twice");
+        if (data_.find_bone(bone.name) >= 0) return fail(path, "bone \"" + bone.name + "\" twice");
         if (!parent.empty()) {
             bone.parent = data_.find_bone(parent);
-            if (bone.parent < 0) return fail("bone \"" + bone.name + "\": unknown parent");
+            if (bone.parent < 0) return fail(at(path, "parent"), "unknown bone \"" + parent + "\"");
         }
-        const bool ok = number(object, "x", 0, bone.x) && number(object, "y", 0, bone.y) &&
-                        number(object, "rotation", 0, bone.rotation) &&
-                        number(object, "scaleX", 1, bone.scale_x) &&
-                        number(object, "scaleY", 1, bone.scale_y) &&
-                        number(object, "length", 0, bone.length);
+        const bool ok = number(object, "x", path, bone.x) && number(object, "y", path, bone.y) &&
+                        number(object, "rotation", path, bone.rotation) &&
+                        number(object, "scaleX", path, bone.scale_x) &&
+                        number(object, "scaleY", path, bone.scale_y) &&
+                        number(object, "length", path, bone.length);
         if (ok) data_.bones.push_back(std::move(bone));
         return ok;
     }
@@ -129,26 +98,27 @@ private:
     bool read_slots(const json& root) {
         const auto it = root.find("slots");
         if (it == root.end()) return true;
-        if (!it->is_array()) return fail("\"slots\" is not an array");
-        if (it->size() > max_slots) return fail("more than 256 slots");
-        for (const json& slot : *it) {
-            if (!slot.is_object()) return fail("bad slot");
-            if (!read_slot(slot)) return false;
+        if (!it->is_array()) return fail("slots", "expected an array");
+        if (it->size() > max_slots) return fail("slots", "more than 256 slots");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            if (!read_slot((*it)[i], item("slots", i))) return false;
         }
         return true;
     }
 
-    bool read_slot(const json& object) {
+    bool read_slot(const json& object, const std::string& path) {
+        if (!object.is_object()) return fail(path, "bad slot");
         SkeletonSlotData slot;
         std::string bone;
-        if (!text(object, "name", slot.name, true) || !text(object, "bone", bone, true) ||
-            !text(object, "attachment", slot.attachment, false) ||
-            !color(object, "color", slot.color)) {
+        if (!required_text(object, "name", path, slot.name) ||
+            !required_text(object, "bone", path, bone) ||
+            !nullable_text(object, "attachment", path, slot.attachment) ||
+            !color(object, "color", path, slot.color)) {
             return false;
         }
-        if (data_.find_slot(slot.name) >= 0) return fail("slot \"" + slot.name + "\" twice");
+        if (data_.find_slot(slot.name) >= 0) return fail(path, "slot \"" + slot.name + "\" twice");
         slot.bone = data_.find_bone(bone);
-        if (slot.bone < 0) return fail("slot \"" + slot.name + "\": unknown bone");
+        if (slot.bone < 0) return fail(at(path, "bone"), "unknown bone \"" + bone + "\"");
         data_.slots.push_back(std::move(slot));
         return true;
     }
@@ -173,34 +143,36 @@ private:
     bool read_skins(const json& root) {
         const json* skin = default_skin(root);
         if (!skin) return true;
-        if (!skin->is_object()) return fail("default skin is not an object");
+        if (!skin->is_object()) return fail("skins.default", "expected an object");
         for (const auto& [slot_name, entries] : skin->items()) {
+            const std::string path = at("skins.default", slot_name);
             const int slot = data_.find_slot(slot_name);
-            if (slot < 0) return fail("skin names unknown slot \"" + slot_name + "\"");
-            if (!entries.is_object()) return fail("bad skin entry for \"" + slot_name + "\"");
+            if (slot < 0) return fail(path, "unknown slot");
+            if (!entries.is_object()) return fail(path, "expected an object");
             for (const auto& [name, attachment] : entries.items()) {
-                if (!attachment.is_object()) return fail("bad attachment \"" + name + "\"");
-                if (!read_attachment(slot, name, attachment)) return false;
+                if (!read_attachment(slot, name, attachment, at(path, name))) return false;
             }
         }
         return true;
     }
 
-    bool read_attachment(int slot, const std::string& name, const json& object) {
+    bool read_attachment(int slot, const std::string& name, const json& object,
+                         const std::string& path) {
+        if (!object.is_object()) return fail(path, "bad attachment");
         std::string type = "region";
-        if (!text(object, "type", type, false)) return false;
+        if (!text(object, "type", path, type)) return false;
         if (type != "region") return true;  // meshes and the like are not drawn
         SkeletonRegionAttachment a;
         a.slot = slot;
         a.name = name;
         a.path = name;
         a.has_size = object.contains("width") && object.contains("height");
-        const bool ok = text(object, "path", a.path, false) && number(object, "x", 0, a.x) &&
-                        number(object, "y", 0, a.y) && number(object, "rotation", 0, a.rotation) &&
-                        number(object, "scaleX", 1, a.scale_x) &&
-                        number(object, "scaleY", 1, a.scale_y) &&
-                        number(object, "width", 0, a.width) &&
-                        number(object, "height", 0, a.height) && color(object, "color", a.color);
+        const bool ok =
+            text(object, "path", path, a.path) && number(object, "x", path, a.x) &&
+            number(object, "y", path, a.y) && number(object, "rotation", path, a.rotation) &&
+            number(object, "scaleX", path, a.scale_x) && number(object, "scaleY", path, a.scale_y) &&
+            number(object, "width", path, a.width) && number(object, "height", path, a.height) &&
+            color(object, "color", path, a.color);
         if (ok) data_.attachments.push_back(std::move(a));
         return ok;
     }
@@ -208,14 +180,15 @@ private:
     bool read_animations(const json& root) {
         const auto it = root.find("animations");
         if (it == root.end()) return true;
-        if (!it->is_object()) return fail("\"animations\" is not an object");
-        if (it->size() > max_animations) return fail("more than 256 animations");
+        if (!it->is_object()) return fail("animations", "expected an object");
+        if (it->size() > max_animations) return fail("animations", "more than 256 animations");
         for (const auto& [name, animation] : it->items()) {
-            if (!animation.is_object()) return fail("animation \"" + name + "\" is not an object");
+            const std::string path = at("animations", name);
+            if (!animation.is_object()) return fail(path, "expected an object");
             SkeletonAnimationData data;
             data.name = name;
-            if (!read_bone_timelines(animation, data) || !read_slot_timelines(animation, data)) {
-                error_ = "animation \"" + name + "\": " + error_;
+            if (!read_bone_timelines(animation, path, data) ||
+                !read_slot_timelines(animation, path, data)) {
                 return false;
             }
             data_.animations.push_back(std::move(data));
@@ -225,19 +198,21 @@ private:
 
     // Iterates the keys of one timeline array, checking order and counting the duration.
     template <typename ReadKey>
-    bool keys(const json& list, const char* what, SkeletonAnimationData& animation,
+    bool keys(const json& list, const std::string& path, SkeletonAnimationData& animation,
               ReadKey read_key) {
-        if (!list.is_array()) return fail(std::string(what) + " is not an array");
-        if (list.size() > max_keys) return fail(std::string(what) + " has too many keys");
+        if (!list.is_array()) return fail(path, "expected an array");
+        if (list.size() > max_keys) return fail(path, "too many keys");
         float last = -std::numeric_limits<float>::max();
-        for (const json& key : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& key = list[i];
+            const std::string key_path = item(path, i);
             float time = 0;
-            if (!key.is_object()) return fail(std::string(what) + ": bad key");
-            if (!number(key, "time", 0, time)) return false;
-            if (time < last || time < 0) return fail(std::string(what) + ": time goes backwards");
+            if (!key.is_object()) return fail(key_path, "bad key");
+            if (!number(key, "time", key_path, time)) return false;
+            if (time < last || time < 0) return fail(key_path, "time goes backwards");
             last = time;
             animation.duration = std::max(animation.duration, time);
-            if (!read_key(key, time)) return false;
+            if (!read_key(key, key_path, time)) return false;
         }
         return true;
     }
@@ -247,35 +222,37 @@ private:
         return it != key.end() && *it == "stepped" ? SkeletonCurve::stepped : SkeletonCurve::linear;
     }
 
-    bool read_vec2_keys(const json& list, const char* what, float fallback,
+    bool read_vec2_keys(const json& list, const std::string& path, float fallback,
                         SkeletonAnimationData& animation, std::vector<SkeletonVec2Key>& out) {
-        return keys(list, what, animation, [&](const json& key, float time) {
-            SkeletonVec2Key k{time, 0, 0, curve(key)};
-            if (!number(key, "x", fallback, k.x) || !number(key, "y", fallback, k.y)) return false;
+        return keys(list, path, animation, [&](const json& key, const std::string& p, float time) {
+            SkeletonVec2Key k{time, fallback, fallback, curve(key)};
+            if (!number(key, "x", p, k.x) || !number(key, "y", p, k.y)) return false;
             out.push_back(k);
             return true;
         });
     }
 
     bool read_bone_timeline(const std::string& bone_name, const json& timelines,
-                            SkeletonAnimationData& animation) {
+                            const std::string& path, SkeletonAnimationData& animation) {
         SkeletonBoneTimeline t;
         t.bone = data_.find_bone(bone_name);
-        if (t.bone < 0) return fail("unknown bone \"" + bone_name + "\"");
-        if (!timelines.is_object()) return fail("bad timelines of \"" + bone_name + "\"");
+        if (t.bone < 0) return fail(path, "unknown bone");
+        if (!timelines.is_object()) return fail(path, "expected an object");
         for (const auto& [kind, list] : timelines.items()) {
+            const std::string list_path = at(path, kind);
             bool ok = true;
             if (kind == "rotate") {
-                ok = keys(list, "rotate", animation, [&](const json& key, float time) {
-                    SkeletonRotateKey k{time, 0, curve(key)};
-                    if (!number(key, "angle", 0, k.angle)) return false;
-                    t.rotate.push_back(k);
-                    return true;
-                });
+                ok = keys(list, list_path, animation,
+                          [&](const json& key, const std::string& p, float time) {
+                              SkeletonRotateKey k{time, 0, curve(key)};
+                              if (!number(key, "angle", p, k.angle)) return false;
+                              t.rotate.push_back(k);
+                              return true;
+                          });
             } else if (kind == "translate") {
-                ok = read_vec2_keys(list, "translate", 0, animation, t.translate);
+                ok = read_vec2_keys(list, list_path, 0, animation, t.translate);
             } else if (kind == "scale") {
-                ok = read_vec2_keys(list, "scale", 1, animation, t.scale);
+                ok = read_vec2_keys(list, list_path, 1, animation, t.scale);
             }
             if (!ok) return false;
         }
@@ -283,40 +260,45 @@ private:
         return true;
     }
 
-    bool read_bone_timelines(const json& animation_json, SkeletonAnimationData& animation) {
+    bool read_bone_timelines(const json& animation_json, const std::string& path,
+                             SkeletonAnimationData& animation) {
         const auto it = animation_json.find("bones");
         if (it == animation_json.end()) return true;
-        if (!it->is_object()) return fail("\"bones\" is not an object");
+        const std::string bones_path = at(path, "bones");
+        if (!it->is_object()) return fail(bones_path, "expected an object");
         for (const auto& [bone, timelines] : it->items()) {
-            if (!read_bone_timeline(bone, timelines, animation)) return false;
+            if (!read_bone_timeline(bone, timelines, at(bones_path, bone), animation)) return false;
         }
         return true;
     }
 
     bool read_slot_timeline(const std::string& slot_name, const json& timelines,
-                            SkeletonAnimationData& animation) {
+                            const std::string& path, SkeletonAnimationData& animation) {
         SkeletonSlotTimeline t;
         t.slot = data_.find_slot(slot_name);
-        if (t.slot < 0) return fail("unknown slot \"" + slot_name + "\"");
-        if (!timelines.is_object()) return fail("bad timelines of \"" + slot_name + "\"");
+        if (t.slot < 0) return fail(path, "unknown slot");
+        if (!timelines.is_object()) return fail(path, "expected an object");
         for (const auto& [kind, list] : timelines.items()) {
+            const std::string list_path = at(path, kind);
             bool ok = true;
             if (kind == "attachment") {
-                ok = keys(list, "attachment", animation, [&](const json& key, float time) {
-                    SkeletonAttachmentKey k{time, std::nullopt};
-                    std::string name;
-                    if (!text(key, "name", name, false)) return false;
-                    if (key.contains("name") && !key["name"].is_null()) k.name = name;
-                    t.attachment.push_back(std::move(k));
-                    return true;
-                });
+                ok = keys(list, list_path, animation,
+                          [&](const json& key, const std::string& p, float time) {
+                              SkeletonAttachmentKey k{time, std::nullopt};
+                              std::string name;
+                              if (!nullable_text(key, "name", p, name)) return false;
+                              if (key.contains("name") && !key["name"].is_null()) k.name = name;
+                              t.attachment.push_back(std::move(k));
+                              return true;
+                          });
             } else if (kind == "color") {
-                ok = keys(list, "color", animation, [&](const json& key, float time) {
-                    SkeletonColorKey k{time, {}, curve(key)};
-                    if (!color(key, "color", k.color)) return false;
-                    t.color.push_back(k);
-                    return true;
-                });
+                ok = keys(list, list_path, animation,
+                          [&](const json& key, const std::string& p, float time) {
+                              SkeletonColorKey k{time, {}, curve(key)};
+                              if (!color(key, "color", p, k.color)) return false;
+                              t.color.push_back(k);
+                              return true;
+                          });
             }
             if (!ok) return false;
         }
@@ -324,18 +306,19 @@ private:
         return true;
     }
 
-    bool read_slot_timelines(const json& animation_json, SkeletonAnimationData& animation) {
+    bool read_slot_timelines(const json& animation_json, const std::string& path,
+                             SkeletonAnimationData& animation) {
         const auto it = animation_json.find("slots");
         if (it == animation_json.end()) return true;
-        if (!it->is_object()) return fail("\"slots\" is not an object");
+        const std::string slots_path = at(path, "slots");
+        if (!it->is_object()) return fail(slots_path, "expected an object");
         for (const auto& [slot, timelines] : it->items()) {
-            if (!read_slot_timeline(slot, timelines, animation)) return false;
+            if (!read_slot_timeline(slot, timelines, at(slots_path, slot), animation)) return false;
         }
         return true;
     }
 
     SkeletonData data_;
-    std::string error_;
 };
 
 void report(std::string_view source, const std::string& what) {

@@ -5,7 +5,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/services/log.h"
-#include "engine/readers/reader_log.h"
+#include "engine/services/resource_names.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
 
@@ -72,11 +72,6 @@ std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
 }
 
-std::string folder_of(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 SkeletonNode* SkeletonNode::create(std::string_view skeleton_file, std::string_view atlas_file,
@@ -105,7 +100,7 @@ SkeletonNode::SkeletonNode(SkeletonData data, SkeletonAtlas atlas, float scale)
 }
 
 void SkeletonNode::load_textures() {
-    const std::string folder = folder_of(atlas_.source_file);
+    const std::string folder = resource_directory(atlas_.source_file);
     for (const SkeletonAtlasPage& page : atlas_.pages) {
         Texture* texture = TextureCache::instance().add_image(folder + page.file);
         if (texture) texture->set_antialias(page.linear);

@@ -1,6 +1,7 @@
 #include "engine/readers/bmfont_cache.h"
 
 #include "engine/readers/reader_log.h"
+#include "engine/services/resource_names.h"
 #include "engine/draw/texture_cache.h"
 
 namespace engine {

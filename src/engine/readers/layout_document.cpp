@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/readers/json_fields.h"
 #include "engine/readers/reader_log.h"
 
 namespace engine {
 namespace {
-
-using json = nlohmann::json;
 
 constexpr std::pair<const char*, LayoutNodeType> kTypeNames[] = {
     {"node", LayoutNodeType::node},
@@ -25,15 +22,16 @@ constexpr std::pair<const char*, LayoutNodeType> kTypeNames[] = {
     {"layout", LayoutNodeType::layout},
 };
 
+using json = JsonFieldReader::json;
+
 std::uint8_t clamp_byte(double v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
-class DocumentReader {
+class DocumentReader : public JsonFieldReader {
 public:
     explicit DocumentReader(const LayoutLimits& limits) : limits_(limits) {}
 
-    const std::string& error() const { return error_; }
     // The last ease name that was not known (read as linear), for one log line.
     const std::string& unknown_ease() const { return unknown_ease_; }
 
@@ -41,7 +39,7 @@ public:
         if (!doc.is_object()) return fail("", "the document is not an object");
         if (doc.contains("version")) {
             int version = 0;
-            if (!integer(doc, "version", "version", version)) return false;
+            if (!integer(doc, "version", "", version)) return false;
             if (version > 1)
                 return fail("version", "unsupported version " + std::to_string(version));
         }
@@ -56,57 +54,6 @@ public:
     }
 
 private:
-    bool fail(const std::string& path, std::string_view what) {
-        if (error_.empty())
-            error_ = path.empty() ? std::string(what) : path + ": " + std::string(what);
-        return false;
-    }
-
-    static std::string at(const std::string& path, std::string_view key) {
-        return path.empty() ? std::string(key) : path + "." + std::string(key);
-    }
-
-    // Scalars. Each returns false (and records why) only when the key is present and wrong.
-    bool number_value(const json& v, const std::string& path, float& out) {
-        if (!v.is_number()) return fail(path, "expected a number");
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-            return fail(path, "number out of range");
-        out = static_cast<float>(d);
-        return true;
-    }
-
-    bool number(const json& obj, const char* key, const std::string& path, float& out) {
-        return !obj.contains(key) || number_value(obj[key], at(path, key), out);
-    }
-
-    bool integer_value(const json& v, const std::string& path, int& out) {
-        float f = 0;
-        if (!number_value(v, path, f)) return false;
-        const double d = v.get<double>();
-        if (d != std::floor(d) || std::fabs(d) > 2e9) return fail(path, "expected an integer");
-        out = static_cast<int>(d);
-        return true;
-    }
-
-    bool integer(const json& obj, const char* key, const std::string& path, int& out) {
-        return !obj.contains(key) || integer_value(obj[key], at(path, key), out);
-    }
-
-    bool boolean(const json& obj, const char* key, const std::string& path, bool& out) {
-        if (!obj.contains(key)) return true;
-        if (!obj[key].is_boolean()) return fail(at(path, key), "expected true or false");
-        out = obj[key].get<bool>();
-        return true;
-    }
-
-    bool text(const json& obj, const char* key, const std::string& path, std::string& out) {
-        if (!obj.contains(key)) return true;
-        if (!obj[key].is_string()) return fail(at(path, key), "expected a string");
-        out = obj[key].get<std::string>();
-        return true;
-    }
-
     bool pair_value(const json& v, const std::string& path, LayoutPair& out) {
         if (!v.is_array() || v.size() != 2) return fail(path, "expected [x, y]");
         return number_value(v[0], path, out.x) && number_value(v[1], path, out.y);
@@ -449,7 +396,6 @@ private:
     }
 
     const LayoutLimits& limits_;
-    std::string error_;
     std::size_t node_count_ = 0;
     std::string unknown_ease_;
 };

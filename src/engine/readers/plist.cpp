@@ -9,6 +9,7 @@
 
 #include "engine/services/log.h"
 #include "engine/readers/reader_log.h"
+#include "engine/readers/text_scan.h"
 
 namespace engine {
 
@@ -22,14 +23,6 @@ const PlistValue& empty_value() {
 const std::string& empty_text() {
     static const std::string text;
     return text;
-}
-
-std::string_view trim(std::string_view text) {
-    const char* spaces = " \t\r\n";
-    const auto first = text.find_first_not_of(spaces);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
 }
 
 bool parse_int64(std::string_view text, std::int64_t& out) {

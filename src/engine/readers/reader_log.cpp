@@ -1,6 +1,5 @@
 #include "engine/readers/reader_log.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -39,38 +38,6 @@ bool read_resource_text(std::string_view tag, std::string_view name, std::size_t
         return false;
     }
     return true;
-}
-
-int json_nesting_depth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-std::string resource_directory(std::string_view name) {
-    const std::size_t slash = name.find_last_of('/');
-    return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash + 1));
-}
-
-std::string resource_sibling(std::string_view resource, std::string_view file) {
-    if (!file.empty() && file.front() == '/') return std::string(file);
-    return resource_directory(resource) + std::string(file);
 }
 
 }  // namespace engine
