@@ -1,5 +1,10 @@
 // Resource names, whole-file reads, the writable directory and the log hook.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "engine/services/file_utils.h"
 #include "engine_fixture.h"
@@ -38,6 +43,30 @@ TEST_F(Files, ReadWholeFileAndMissingFiles) {
     EXPECT_TRUE(files.read_bytes("hello.txt", 1).empty());  // above the limit
     EXPECT_EQ(log.warnings().size(), 2u);
     EXPECT_TRUE(files.read_bytes("").empty());
+}
+
+// Only a regular file within the limit is read: a directory or FIFO in a resource's place, or
+// a device, gives nothing at once instead of an exception, a hang or an endless read.
+TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+    const std::string dir = backend.writable_dir();
+    std::filesystem::create_directory(dir + "folder");
+    ASSERT_EQ(mkfifo((dir + "pipe").c_str(), 0600), 0);
+    std::ofstream(dir + "four") << "four";
+    const std::pair<std::string, FileReadError> cases[] = {
+        {dir + "four", FileReadError::none},
+        {dir + "folder", FileReadError::missing},
+        {dir + "pipe", FileReadError::missing},
+        {"/dev/zero", FileReadError::missing},
+        {dir + "absent", FileReadError::missing},
+        {"", FileReadError::missing},
+    };
+    for (const auto& [name, expected] : cases) {
+        std::string out = "old";
+        EXPECT_EQ(FileUtils::instance().read_file(name, 4, out), expected) << name;
+        EXPECT_EQ(out, expected == FileReadError::none ? "four" : "old") << name;
+    }
+    std::string out;
+    EXPECT_EQ(FileUtils::instance().read_file(dir + "four", 3, out), FileReadError::too_large);
 }
 
 TEST_F(Files, LogCaptureSeesTagAndLevel) {

@@ -1,7 +1,11 @@
 #include "engine/services/file_utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/scene/director.h"
@@ -44,26 +48,51 @@ bool FileUtils::exists(std::string_view name) const {
     return std::filesystem::is_regular_file(full_path(name), ec);
 }
 
+// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the checks are made on the
+// open file, so a file swapped after a look cannot slip through.
+FileReadError FileUtils::read_file(std::string_view name, std::size_t max_bytes,
+                                   std::string& out) const {
+    const std::string path = full_path(name);
+    if (path.empty()) return FileReadError::missing;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return FileReadError::missing;
+    struct stat info {};
+    FileReadError error = FileReadError::none;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = FileReadError::missing;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+        error = FileReadError::too_large;
+    }
+    std::string bytes(error == FileReadError::none ? static_cast<std::size_t>(info.st_size) : 0,
+                      '\0');
+    for (std::size_t done = 0; error == FileReadError::none && done < bytes.size();) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) error = FileReadError::unreadable;
+        done += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    ::close(fd);
+    if (error == FileReadError::none) out = std::move(bytes);
+    return error;
+}
+
 std::vector<std::uint8_t> FileUtils::read_bytes(std::string_view name,
                                                 std::size_t max_bytes) const {
-    const std::string path = full_path(name);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        log_warning("engine", "file not found: '" + std::string(name) + "'");
-        return {};
+    std::string text;
+    switch (read_file(name, max_bytes, text)) {
+        case FileReadError::none:
+            return {text.begin(), text.end()};
+        case FileReadError::missing:
+            log_warning("engine", "file not found: '" + std::string(name) + "'");
+            break;
+        case FileReadError::too_large:
+            log_warning("engine", "file too large: '" + std::string(name) + "'");
+            break;
+        case FileReadError::unreadable:
+            log_warning("engine", "file unreadable: '" + std::string(name) + "'");
+            break;
     }
-    if (size > max_bytes) {
-        log_warning("engine", "file too large: '" + std::string(name) + "'");
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        log_warning("engine", "file unreadable: '" + std::string(name) + "'");
-        return {};
-    }
-    return bytes;
+    return {};
 }
 
 std::string FileUtils::read_text(std::string_view name, std::size_t max_bytes) const {

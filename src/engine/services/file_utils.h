@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// Why a whole-file read gave nothing.
+enum class FileReadError { none, missing, too_large, unreadable };
+
 // Resource names and the writable directory.
 class FileUtils {
 public:
@@ -21,6 +24,9 @@ public:
     std::string full_path(std::string_view name) const;
     bool exists(std::string_view name) const;
 
+    // The whole file, without logging: only a regular file of at most max_bytes is read
+    // (never a directory, FIFO or device), judged on the open file.
+    FileReadError read_file(std::string_view name, std::size_t max_bytes, std::string& out) const;
     // The whole file; empty with one log line when missing, unreadable or above max_bytes.
     std::vector<std::uint8_t> read_bytes(std::string_view name,
                                          std::size_t max_bytes = 64u << 20) const;
