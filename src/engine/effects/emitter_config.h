@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/readers/reader_limits.h"
 #include "engine/scene/geometry.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ enum class ParticlePositionType { free, relative };
 // One particle effect as the common particle-editor property list describes it
 // (docs/effects-format.md).
 struct EmitterConfig {
-    static constexpr int max_particle_limit = 10000;
+    static constexpr int max_particle_limit = EmitterLimits{}.max_particles;
 
     int max_particles = 0;
     float duration = -1;  // seconds of emission; < 0 emits forever

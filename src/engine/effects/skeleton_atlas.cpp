@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/services/log.h"
+#include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 #include "engine/readers/text_scan.h"
 
@@ -11,17 +12,14 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t max_atlas_bytes = 1u << 20;
-constexpr std::size_t max_pages = 64;
-constexpr std::size_t max_regions = 4096;
-constexpr int max_pixels = 1 << 16;  // any side of a page or region
+constexpr SkeletonAtlasLimits kLimits;
 
 std::optional<int> parse_int(std::string_view text) {
     text = trim(text);
     int value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size()) return {};
-    if (value < -max_pixels || value > max_pixels) return {};
+    if (value < -kLimits.max_pixels || value > kLimits.max_pixels) return {};
     return value;
 }
 
@@ -93,7 +91,8 @@ private:
 
     bool start_page(std::string_view file) {
         if (!finish_region()) return false;
-        if (atlas_.pages.size() >= max_pages) return fail("more than 64 pages");
+        if (atlas_.pages.size() >= kLimits.max_pages)
+            return fail("more than " + std::to_string(kLimits.max_pages) + " pages");
         atlas_.pages.push_back({std::string(file), 0, 0, true});
         return true;
     }
@@ -113,7 +112,8 @@ private:
 
     bool start_region(std::string_view name) {
         if (!finish_region()) return false;
-        if (atlas_.regions.size() >= max_regions) return fail("more than 4096 regions");
+        if (atlas_.regions.size() >= kLimits.max_regions)
+            return fail("more than " + std::to_string(kLimits.max_regions) + " regions");
         region_ = SkeletonAtlasRegion{};
         region_->name = std::string(name);
         region_->page = static_cast<int>(atlas_.pages.size()) - 1;
@@ -194,7 +194,7 @@ const SkeletonAtlasRegion* SkeletonAtlas::find(std::string_view name) const {
 }
 
 SkeletonAtlas parse_skeleton_atlas(std::string_view text, std::string_view source) {
-    if (text.size() > max_atlas_bytes) {
+    if (text.size() > kLimits.max_bytes) {
         log_warning("skeleton", std::string(source) + ": atlas larger than 1 MiB");
         return {};
     }
@@ -208,7 +208,7 @@ SkeletonAtlas parse_skeleton_atlas(std::string_view text, std::string_view sourc
 
 SkeletonAtlas load_skeleton_atlas(const std::string& path) {
     std::string text;
-    if (!read_resource_text("skeleton", path, max_atlas_bytes, text)) return {};
+    if (!read_resource_text("skeleton", path, kLimits.max_bytes, text)) return {};
     return parse_skeleton_atlas(text, path);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/readers/json_fields.h"
+#include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 #include "engine/services/log.h"
 
@@ -14,12 +15,11 @@ namespace {
 
 using json = JsonFieldReader::json;
 
-constexpr std::size_t max_skeleton_bytes = 4u << 20;
-constexpr int max_nesting = 64;
-constexpr std::size_t max_bones = 256;
-constexpr std::size_t max_slots = 256;
-constexpr std::size_t max_animations = 256;
-constexpr std::size_t max_keys = 10000;
+constexpr SkeletonLimits kLimits;
+
+std::string more_than(std::size_t limit, const char* what) {
+    return "more than " + std::to_string(limit) + " " + what;
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -66,7 +66,7 @@ private:
     bool read_bones(const json& root) {
         const auto it = root.find("bones");
         if (it == root.end() || !it->is_array() || it->empty()) return fail("bones", "no bones");
-        if (it->size() > max_bones) return fail("bones", "more than 256 bones");
+        if (it->size() > kLimits.max_bones) return fail("bones", more_than(kLimits.max_bones, "bones"));
         for (std::size_t i = 0; i < it->size(); ++i) {
             if (!read_bone((*it)[i], item("bones", i))) return false;
         }
@@ -99,7 +99,7 @@ private:
         const auto it = root.find("slots");
         if (it == root.end()) return true;
         if (!it->is_array()) return fail("slots", "expected an array");
-        if (it->size() > max_slots) return fail("slots", "more than 256 slots");
+        if (it->size() > kLimits.max_slots) return fail("slots", more_than(kLimits.max_slots, "slots"));
         for (std::size_t i = 0; i < it->size(); ++i) {
             if (!read_slot((*it)[i], item("slots", i))) return false;
         }
@@ -181,7 +181,8 @@ private:
         const auto it = root.find("animations");
         if (it == root.end()) return true;
         if (!it->is_object()) return fail("animations", "expected an object");
-        if (it->size() > max_animations) return fail("animations", "more than 256 animations");
+        if (it->size() > kLimits.max_animations)
+            return fail("animations", more_than(kLimits.max_animations, "animations"));
         for (const auto& [name, animation] : it->items()) {
             const std::string path = at("animations", name);
             if (!animation.is_object()) return fail(path, "expected an object");
@@ -201,7 +202,7 @@ private:
     bool keys(const json& list, const std::string& path, SkeletonAnimationData& animation,
               ReadKey read_key) {
         if (!list.is_array()) return fail(path, "expected an array");
-        if (list.size() > max_keys) return fail(path, "too many keys");
+        if (list.size() > kLimits.max_keys) return fail(path, more_than(kLimits.max_keys, "keys"));
         float last = -std::numeric_limits<float>::max();
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& key = list[i];
@@ -357,12 +358,12 @@ const SkeletonRegionAttachment* SkeletonData::find_attachment(int slot,
 }
 
 SkeletonData parse_skeleton_data(std::string_view text, std::string_view source) {
-    if (text.size() > max_skeleton_bytes) {
-        report(source, "larger than 4 MiB");
+    if (text.size() > kLimits.max_bytes) {
+        report(source, "larger than " + std::to_string(kLimits.max_bytes) + " bytes");
         return {};
     }
-    if (json_nesting_depth(text) > max_nesting) {
-        report(source, "nested deeper than 64 levels");
+    if (json_nesting_depth(text) > kLimits.max_depth) {
+        report(source, "nested deeper than " + std::to_string(kLimits.max_depth) + " levels");
         return {};
     }
     const json root = json::parse(text, nullptr, false);
@@ -380,7 +381,7 @@ SkeletonData parse_skeleton_data(std::string_view text, std::string_view source)
 
 SkeletonData load_skeleton_data(const std::string& path) {
     std::string text;
-    if (!read_resource_text("skeleton", path, max_skeleton_bytes, text)) return {};
+    if (!read_resource_text("skeleton", path, kLimits.max_bytes, text)) return {};
     return parse_skeleton_data(text, path);
 }
 

@@ -3,14 +3,16 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 
 namespace engine {
 namespace {
 
-constexpr int kMaxPages = 64;
-constexpr int kMaxPixels = 16384;  // page sizes, glyph rectangles and metrics
-constexpr char32_t kMaxCode = 0x10FFFF;
+constexpr FontLimits kLimits;
+constexpr int kMaxPages = kLimits.max_pages;
+constexpr int kMaxPixels = kLimits.max_pixels;
+constexpr char32_t kMaxCode = kLimits.max_code;
 
 struct Field {
     std::string_view key;

@@ -1,5 +1,6 @@
 #include "engine/readers/bmfont_cache.h"
 
+#include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 #include "engine/services/resource_names.h"
 #include "engine/draw/texture_cache.h"
@@ -7,13 +8,13 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kMaxFontBytes = 4u << 20;
+constexpr FontLimits kLimits;
 
 // Null after one line naming what failed: the reader names the .fnt, the texture cache the
 // page picture.
 std::shared_ptr<const LoadedFont> read_font(std::string_view fnt_file) {
     std::string text;
-    if (!read_resource_text("bmfont", fnt_file, kMaxFontBytes, text)) return nullptr;
+    if (!read_resource_text("bmfont", fnt_file, kLimits.max_bytes, text)) return nullptr;
     auto loaded = std::make_shared<LoadedFont>();
     loaded->font = parse_bmfont(text, fnt_file);
     if (loaded->font.empty()) return nullptr;

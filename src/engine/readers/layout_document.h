@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/actions/timeline.h"
+#include "engine/readers/reader_limits.h"
 
 namespace engine {
 
@@ -80,15 +81,6 @@ struct LayoutDocument {
     std::optional<TimelineDesc> timeline;
 
     bool empty() const { return !root; }
-};
-
-struct LayoutLimits {
-    std::size_t max_bytes = 4u << 20;
-    int max_depth = 64;
-    std::size_t max_nodes = 20000;
-    std::size_t max_tracks = 2000;
-    std::size_t max_keys = 10000;  // per track
-    int max_frame = 1000000;
 };
 
 // Parses a document. A damaged one logs one line naming `source` and the JSON path of what was

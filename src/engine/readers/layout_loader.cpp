@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxNesting = 8;
+constexpr LayoutLimits kLimits;
 
 struct CachedDocument {
     LayoutDocument document;
@@ -35,11 +35,10 @@ DocumentCache& cache() {
 
 std::shared_ptr<const CachedDocument> document(std::string_view file) {
     if (auto it = cache().find(file); it != cache().end()) return it->second;
-    LayoutLimits limits;
     std::string text;
-    if (!read_resource_text("layout", file, limits.max_bytes, text)) return nullptr;
+    if (!read_resource_text("layout", file, kLimits.max_bytes, text)) return nullptr;
     auto cached = std::make_shared<CachedDocument>();
-    cached->document = parse_layout_document(text, file, limits);
+    cached->document = parse_layout_document(text, file, kLimits);
     if (cached->document.empty()) return nullptr;
     cached->timeline =
         std::make_shared<const TimelineDesc>(cached->document.timeline.value_or(TimelineDesc{}));
@@ -137,7 +136,10 @@ private:
     // insert that cannot be made leaves the container empty (one log line).
     Node* make_nested(const LayoutNodeDesc& d) {
         const std::string& source = files_.front();
-        if (files_.size() > kMaxNesting) return fail(source, "layouts nested more than 8 deep");
+        if (files_.size() > static_cast<std::size_t>(kLimits.max_inserted_depth)) {
+            return fail(source, "layouts nested more than " +
+                                    std::to_string(kLimits.max_inserted_depth) + " deep");
+        }
         if (std::find(files_.begin(), files_.end(), d.file) != files_.end())
             return fail(source, "layout \"" + d.file + "\" includes itself");
         const auto nested = document(d.file);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/readers/reader_limits.h"
+
 namespace engine {
 
 // One value of an Apple property list (XML form). Lookups never fail: a missing key, a wrong
@@ -67,11 +69,6 @@ private:
     std::string text_;               // string, date or data bytes
     std::int64_t integer_ = 0;
     double real_ = 0.0;
-};
-
-struct PlistLimits {
-    std::size_t max_bytes = 16u << 20;  // whole document
-    int max_depth = 64;                 // nested dicts and arrays
 };
 
 // Parses a property-list document. A damaged document logs one line naming `source` and

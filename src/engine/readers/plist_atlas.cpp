@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/services/file_utils.h"
+#include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 #include "engine/services/resource_names.h"
 #include "engine/draw/sprite_frame_cache.h"
@@ -13,7 +14,7 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxPixels = 65536.0f;
+constexpr float kMaxPixels = AtlasLimits{}.max_pixels;
 
 bool sane_length(float v) {
     return std::isfinite(v) && v >= 0 && v <= kMaxPixels;
