@@ -69,7 +69,8 @@ std::string help_text() {
            "                      itself at 4 s (screenshots: --after 4.3)\n"
            "  --help              this text\n"
            "\n"
-           "Keys: Escape or Back quits the viewer.\n";
+           "Play with the mouse or by touch. Escape (or Back) is the back key: in a level it\n"
+           "pauses, on the menu and in the viewer it quits.\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
