@@ -17,6 +17,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "model/morvek_manager.h"
+#include "player_input.h"
 #include "scenes/layer_game.h"
 #include "ui/pui.h"
 
@@ -109,29 +110,10 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
     return {};
 }
 
-void send(engine::InputEvent::Type type, engine::Vec2 at = {}, int key = 0) {
-    engine::InputEvent e;
-    e.type = type;
-    e.location = at;
-    e.key = key;
-    engine::Director::instance().dispatch(e);
-}
-
-void tap_at(engine::Vec2 at) {
-    send(engine::InputEvent::Type::touch_began, at);
-    send(engine::InputEvent::Type::touch_ended, at);
-}
-
 constexpr double kUntilLimit = 30.0;
 
 bool shown(const std::string& name) {
-    engine::Node* node = PUI::of_find_by_name(engine::Director::instance().running_scene(), name);
-    return node && node->is_visible_in_tree();
-}
-
-LayerGame* running_game() {
-    return dynamic_cast<LayerGame*>(
-        PUI::of_find_by_name(engine::Director::instance().running_scene(), "layer_game_current"));
+    return shown_node(name) != nullptr;
 }
 
 }  // namespace
@@ -187,7 +169,7 @@ bool PlayScript::before_frame(double dt) {
         if (wait_left_ > 1e-9) return true;
         if (away_) {
             away_ = false;
-            send(engine::InputEvent::Type::enter_foreground);
+            send_input(engine::InputEvent::Type::enter_foreground);
         }
     }
     if (links_left_ != 0) {
@@ -207,7 +189,7 @@ bool PlayScript::run_step(const PlayStep& step) {
             wait_left_ = step.seconds;
             return true;
         case Kind::away:
-            send(engine::InputEvent::Type::enter_background);
+            send_input(engine::InputEvent::Type::enter_background);
             away_ = true;
             // Even "away 0" comes back only after a frame has passed in the background.
             wait_left_ = std::max(step.seconds, 1e-6);
@@ -226,8 +208,7 @@ bool PlayScript::run_step(const PlayStep& step) {
             continue_links();
             return true;
         case Kind::key:
-            send(engine::InputEvent::Type::key_pressed, {}, step.key);
-            send(engine::InputEvent::Type::key_released, {}, step.key);
+            press_key(step.key);
             return true;
         case Kind::shot:
             if (hooks_.shot && hooks_.shot(step.text)) return true;
@@ -251,14 +232,9 @@ bool PlayScript::run_step(const PlayStep& step) {
 }
 
 bool PlayScript::tap_node(const std::string& name) {
-    engine::Node* node = PUI::of_find_by_name(engine::Director::instance().running_scene(), name);
-    if (!node || !node->is_visible_in_tree()) {
-        error_ = "--play: no shown node '" + name + "' to tap";
-        return false;
-    }
-    const engine::Size size = node->content_size();
-    tap_at(node->convert_to_world_space({size.width / 2, size.height / 2}));
-    return true;
+    if (app::tap_node(name)) return true;
+    error_ = "--play: no shown node '" + name + "' to tap";
+    return false;
 }
 
 void PlayScript::continue_links() {
@@ -276,12 +252,7 @@ bool PlayScript::link_one() {
     if (!game || !game->board_panel || !game->board_panel->batch_symbol) return false;
     const std::vector<CellPoint> pair = g->of_find_next();
     if (pair.size() < 2) return false;
-    const PanelGame& panel = *game->board_panel;
-    for (const CellPoint cell : {pair[0], pair[1]}) {
-        const engine::Vec2 local{(static_cast<float>(cell.column) + 0.5f) * panel.cell_width,
-                                 (static_cast<float>(cell.row) + 0.5f) * panel.cell_height};
-        tap_at(panel.batch_symbol->convert_to_world_space(local));
-    }
+    for (const CellPoint cell : {pair[0], pair[1]}) tap_cell(cell);
     return true;
 }
 
