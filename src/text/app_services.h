@@ -30,6 +30,8 @@ public:
     virtual Size visible_size() = 0;
     // Wall-clock seconds.
     virtual double clock_seconds() = 0;
+    // One line for the player's log (a save that failed); services without a log drop it.
+    virtual void warn(const std::string& message) { (void)message; }
 
     // Stored files are small (the saved game of the largest board is about 12 KB): a bigger
     // one is not ours and is not read.

@@ -3,6 +3,7 @@
 #include "engine/scene/director.h"
 #include "engine/services/audio_engine.h"
 #include "engine/services/file_utils.h"
+#include "engine/services/log.h"
 #include "text/app_services.h"
 
 namespace {
@@ -28,6 +29,10 @@ public:
     Size visible_size() override {
         const engine::Size size = engine::Director::instance().visible_size();
         return {size.width, size.height};
+    }
+
+    void warn(const std::string& message) override {
+        engine::log_warning("storage", message);
     }
 
     double clock_seconds() override {

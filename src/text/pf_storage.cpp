@@ -12,9 +12,20 @@ bool is_plain_name(const std::string& name) {
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-// Nothing is reported on failure: the old document stays in use.
+// A failed save leaves the old document in use. The first failure of a stretch is one
+// warning, so the player learns that progress is not being kept; the game plays on, and the
+// next save that works ends the stretch.
+bool failing = false;
+
 void save_text(const std::string& path, const std::string& text) {
-    replace_file(path, text.c_str(), std::strlen(text.c_str()));
+    const bool saved = replace_file(path, text.c_str(), std::strlen(text.c_str()));
+    if (!saved && !failing) {
+        const std::size_t slash = path.rfind('/');
+        AppServices::current().warn(
+            "cannot save in " + (slash == std::string::npos ? path : path.substr(0, slash + 1)) +
+            ": progress is not kept until saving works again");
+    }
+    failing = !saved;
 }
 
 }  // namespace

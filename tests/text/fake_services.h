@@ -38,6 +38,7 @@ public:
     void play_background_music(const std::string& file) override { music.push_back(file); }
     Size visible_size() override { return size; }
     double clock_seconds() override { return clock; }
+    void warn(const std::string& message) override { warnings.push_back(message); }
 
     std::string path(const std::string& key) const { return dir + "/" + key; }
     void put(const std::string& key, const std::string& text) const {
@@ -53,6 +54,7 @@ public:
     std::string writable;  // overrides dir + "/" when set
     std::vector<std::string> effects;
     std::vector<std::string> music;
+    std::vector<std::string> warnings;
     Size size{480.0f, 800.0f};
     double clock = 0.0;
 };

@@ -79,6 +79,23 @@ TEST(PfStorage, FailedWriteKeepsTheOldFile) {
     }
 }
 
+// A stretch of failing saves is one warning naming the directory; a save that works ends it.
+TEST(PfStorage, FailingSavesWarnOncePerStretch) {
+    FakeServices services;
+    PF::save_string("ib_music", "true");
+    set_write_fault(WriteFault::write);
+    for (const char* key : {"ib_music", "ib_sound", "llk_save_max_1"}) PF::save_string(key, "1");
+    ASSERT_EQ(services.warnings.size(), 1u);
+    EXPECT_NE(services.warnings[0].find(services.dir + "/"), std::string::npos)
+        << services.warnings[0];
+    set_write_fault(WriteFault::none);
+    PF::save_string("ib_music", "false");
+    set_write_fault(WriteFault::rename);
+    PF::save_string("ib_music", "true");
+    EXPECT_EQ(services.warnings.size(), 2u);
+    EXPECT_EQ(PF::read_string("ib_music"), "false");
+}
+
 // Another writer's temporary file, or a link planted where one was once made, is neither
 // used nor followed: the save makes a file of its own.
 TEST(PfStorage, TemporaryFilesAreOwnAndNeverFollowALink) {

@@ -436,7 +436,8 @@ std::string SdlBackend::writable_directory() {
         log_warning(kTag, "no per-user directory; writing to " + dir);
     }
     std::filesystem::create_directories(dir, ec);
-    if (ec) log_warning(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
+    // Information only: the first save that fails there is the player's one warning.
+    if (ec) log_info(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
     writable_ = with_separator(dir);
     return writable_;
 }
