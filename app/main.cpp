@@ -1,4 +1,5 @@
 // morvek: the desktop program. Runs the game, or with --view shows one resource.
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/services/log.h"
 #include "game_entry.h"
 #include "options.h"
+#include "autoplay.h"
 #include "play_script.h"
 #include "resource_root.h"
 #include "run_plan.h"
@@ -43,14 +45,16 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     return s;
 }
 
-app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr) {
+app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr,
+                      app::Autoplay* autoplay = nullptr) {
     app::RunPlan plan;
     plan.script = script;
+    plan.autoplay = autoplay;
     plan.max_frames = o.frames;
     plan.screenshot = o.screenshot;
     plan.screenshot_after = o.after;
     plan.skip_drawing = o.headless;
-    if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script) {
+    if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script && !autoplay) {
         plan.max_frames = kDefaultHeadlessFrames;
     }
     return plan;
@@ -94,7 +98,8 @@ int run(const app::Options& options, const std::string& argv0) {
 #ifdef MORVEK_WITH_DESKTOP_HOST
     host::DesktopHost desktop;
     host::EngineOverlayPresenter presenter;
-    desktop.set_demo_ads(options.demo_ads);
+    // The autoplay takes and declines offers, so it needs them shown.
+    desktop.set_demo_ads(options.demo_ads || options.autoplay);
     desktop.set_presenter(&presenter);
     // Exit comes from inside a frame: end the loop after it, never mid-frame.
     desktop.set_exit_handler([] { engine::Director::instance().request_quit(); });
@@ -116,10 +121,25 @@ int run(const app::Options& options, const std::string& argv0) {
         hooks.resize = [&backend](int width, int height) { backend.resize_window(width, height); };
         script.emplace(app::parse_play_script(options.play).steps, std::move(hooks));
     }
+    std::optional<app::Autoplay> autoplay;
+    if (options.autoplay) {
+        app::AutoplayOptions autoplay_options = options.autoplay_options;
+        autoplay_options.data_dir = engine::FileUtils::instance().writable_path();
+        autoplay.emplace(autoplay_options, std::cout);
+#ifdef MORVEK_WITH_DESKTOP_HOST
+        autoplay->set_overlay_check([&desktop] { return desktop.overlay_open(); });
+#endif
+    }
+    const auto start = std::chrono::steady_clock::now();
     engine::Application& game = app::start_game_application({root, options.demo_ads});
-    const int code =
-        app::run_with_plan(game, backend, run_plan(options, script ? &*script : nullptr));
+    const int code = app::run_with_plan(game, backend,
+                                        run_plan(options, script ? &*script : nullptr,
+                                                 autoplay ? &*autoplay : nullptr));
     app::end_game_application();
+    if (autoplay) {
+        autoplay->print_summary(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
     return code;
 }
 

@@ -60,7 +60,7 @@ std::string help_text() {
            "  --frames N          quit after N frames\n"
            "  --software          SDL's software renderer instead of the accelerated one\n"
            "  --demo-ads          show placeholder advertisements where the game offers them\n" +
-           play_script_help() +
+           play_script_help() + autoplay_help() +
            "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
            "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
            "                      font (.fnt) or a picture (.png, .jpg)\n"
@@ -76,6 +76,7 @@ std::string help_text() {
 ParseResult parse_options(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::string autoplay_only;  // the last option that means something only to the autoplay
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -109,6 +110,34 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             if (!value(o.view)) return r;
         } else if (a == "--play") {
             if (!value(o.play)) return r;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--extras") {
+            o.autoplay_options.extras = true;
+            autoplay_only = a;
+        } else if (a == "--levels" || a == "--seed") {
+            long n = 0;
+            if (!value(v)) return r;
+            const bool seed = a == "--seed";
+            if (!parse_long(v, n) || n < (seed ? 0 : 1) || n > 4294967295L) {
+                r.error = a + " wants a number from " + (seed ? "0" : "1") +
+                          " to 4294967295, got '" + v + "'";
+                return r;
+            }
+            autoplay_only = a;
+            if (seed) {
+                o.autoplay_options.seed = static_cast<std::uint32_t>(n);
+            } else {
+                o.autoplay_options.levels = n;
+            }
+        } else if (a == "--modes") {
+            autoplay_only = a;
+            if (!value(v)) return r;
+            if (r.error = parse_modes(v, o.autoplay_options.modes); !r.error.empty()) return r;
+        } else if (a == "--fault") {
+            autoplay_only = a;
+            if (!value(v)) return r;
+            if (r.error = parse_save_fault(v, o.autoplay_options.fault); !r.error.empty()) return r;
         } else if (a == "--after") {
             if (!value(v)) return r;
             if (!parse_seconds(v, o.after)) {
@@ -128,7 +157,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (!o.play.empty()) {
+    if (!o.autoplay && !autoplay_only.empty()) {
+        r.error = autoplay_only + " goes with --autoplay";
+    } else if (o.autoplay && (!o.play.empty() || !o.view.empty())) {
+        r.error = "--autoplay plays by itself; it goes with neither --play nor --view";
+    } else if (!o.play.empty()) {
         if (!o.view.empty()) {
             r.error = "--play plays the game; it does not go with --view";
         } else if (std::string e = parse_play_script(o.play).error; !e.empty()) {

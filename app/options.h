@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay_options.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -21,6 +23,8 @@ struct Options {
     bool demo_ads = false;
     std::string view;
     std::string play;  // --play steps (play_script.h)
+    bool autoplay = false;
+    AutoplayOptions autoplay_options;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/services/log.h"
+#include "autoplay.h"
 #include "play_script.h"
 
 namespace app {
@@ -16,12 +17,14 @@ struct Progress {
     bool shot_taken = false;
     bool shot_failed = false;
     bool script_done = false;
+    bool autoplay_done = false;
     double last_dt = 0;
 };
 
 bool plan_done(const RunPlan& plan, const Progress& p) {
     const bool shot_done = plan.screenshot.empty() || p.shot_taken || p.shot_failed;
     const bool frames_done = !plan.max_frames || p.frames >= *plan.max_frames;
+    if (plan.autoplay) return p.autoplay_done || (plan.max_frames && frames_done);
     // A frame count is the script's cap.
     if (plan.script) return (p.script_done && shot_done) || (plan.max_frames && frames_done);
     const bool has_end = !plan.screenshot.empty() || plan.max_frames;
@@ -56,11 +59,15 @@ int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& bac
         progress.elapsed += dt;
         progress.last_dt = dt;
         maybe_screenshot(plan, progress);
+        if (plan.autoplay) plan.autoplay->after_frame(dt);
     };
     hooks.should_stop = [&] {
         // The script acts before the frame, as a player's input arrives before it.
         if (plan.script && !progress.script_done) {
             progress.script_done = !plan.script->before_frame(progress.last_dt);
+        }
+        if (plan.autoplay && !progress.autoplay_done) {
+            progress.autoplay_done = !plan.autoplay->before_frame(progress.last_dt);
         }
         return plan_done(plan, progress);
     };
@@ -69,7 +76,8 @@ int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& bac
         engine::log_error("morvek", plan.script->error());
         return 1;
     }
-    return code != 0 || progress.shot_failed ? 1 : 0;
+    if (code != 0 || progress.shot_failed) return 1;
+    return plan.autoplay ? plan.autoplay->exit_code() : 0;
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ class SdlBackend;
 
 namespace app {
 
+class Autoplay;
 class PlayScript;
 
 // When a run ends besides the player quitting.
@@ -22,6 +23,8 @@ struct RunPlan {
     // Steps carried out between frames; the run ends when they are done, and the screenshot
     // is then of the last frame.
     PlayScript* script = nullptr;
+    // Plays by itself; the run ends when it is done. The exit code is then its own.
+    Autoplay* autoplay = nullptr;
     // Frames are stepped but not drawn (headless: nobody watches); a screenshot draws its own
     // frame, so such runs go as fast as the updates allow.
     bool skip_drawing = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Checks of board states that the soak applies after every step. Each returns an empty
+// Checks of board states that the autoplay applies as it plays. Each returns an empty
 // text when the board is sound, else what is wrong. They are written apart from the model's
 // own searches, so that both must agree.
 

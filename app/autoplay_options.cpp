@@ -1,0 +1,67 @@
+#include "autoplay_options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool parse_long(const std::string& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+}  // namespace
+
+std::string parse_save_fault(const std::string& text, SaveFault& out) {
+    const auto colon = text.find(':');
+    const auto dash = text.find('-', colon == std::string::npos ? 0 : colon);
+    const std::string kind = text.substr(0, colon);
+    long first = 0, last = 0;
+    const bool range = colon != std::string::npos && dash != std::string::npos &&
+                       parse_long(text.substr(colon + 1, dash - colon - 1), first) &&
+                       parse_long(text.substr(dash + 1), last) && first >= 1 && last >= first;
+    if (kind == "read-only") {
+        out.kind = SaveFault::Kind::read_only;
+    } else if (kind == "failing-writes") {
+        out.kind = SaveFault::Kind::failing_writes;
+    } else {
+        return "--fault wants read-only:FIRST-LAST or failing-writes:FIRST-LAST, got '" + text +
+               "'";
+    }
+    if (!range) return "--fault wants a stretch of levels FIRST-LAST (from 1), got '" + text + "'";
+    out.first_level = first;
+    out.last_level = last;
+    return {};
+}
+
+std::string parse_modes(const std::string& text, std::vector<std::string>& out) {
+    std::vector<std::string> modes;
+    std::istringstream in(text);
+    std::string mode;
+    while (std::getline(in, mode, ',')) {
+        if (mode != "1" && mode != "2" && mode != "3") {
+            return "--modes wants modes 1, 2 and 3 separated by commas, got '" + text + "'";
+        }
+        modes.push_back(mode);
+    }
+    if (modes.empty()) return "--modes wants at least one mode";
+    out = modes;
+    return {};
+}
+
+std::string autoplay_help() {
+    return "  --autoplay          play by itself level after level, one line per level and a\n"
+           "                      summary; exit 3 on a broken invariant (headless: full speed)\n"
+           "  --levels N          level ends to play, then home and quit (default 20)\n"
+           "  --seed N            the autoplay's and the boards' random seed (default 1)\n"
+           "  --modes LIST        modes to visit in turn, e.g. 1,3 (default 1,2,3)\n"
+           "  --extras            also pause, retry, go home, switch sound and music, and go\n"
+           "                      to the background and back\n"
+           "  --fault KIND:A-B    saves fail from level A to B of the run: read-only (the data\n"
+           "                      directory) or failing-writes (cut part way)\n";
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// What the command line asks of the autoplay (autoplay.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Saves made to fail for a stretch of levels (counted from 1 in this run).
+struct SaveFault {
+    enum class Kind { none, read_only, failing_writes };
+    Kind kind = Kind::none;
+    long first_level = 0;
+    long last_level = 0;
+};
+
+struct AutoplayOptions {
+    long levels = 20;  // level ends to play before going home and quitting
+    std::uint32_t seed = 1;
+    std::vector<std::string> modes{"1", "2", "3"};
+    bool extras = false;
+    SaveFault fault;
+    std::string data_dir;  // for the read-only fault
+};
+
+// "--fault read-only:5-9" and the like; empty error when it parsed.
+std::string parse_save_fault(const std::string& text, SaveFault& out);
+// "1,3" or "2"; empty error when it parsed.
+std::string parse_modes(const std::string& text, std::vector<std::string>& out);
+std::string autoplay_help();
+
+}  // namespace app

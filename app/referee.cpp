@@ -1,0 +1,309 @@
+#include "referee.h"
+
+#include <algorithm>
+
+#include "board/panel_game.h"
+#include "board/sprite_morvek.h"
+#include "board_checks.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "model/morvek_manager.h"
+#include "player_input.h"
+#include "process_memory.h"
+#include "scenes/dialogs/dialog_pub.h"
+#include "scenes/layer_game.h"
+#include "ui/pui.h"
+
+namespace app {
+
+namespace {
+
+LevelStart start_of(const MorvekManager& m) {
+    return {m.game_level,    m.row_count, m.column_count, m.score_target, m.score_current,
+            m.il_combo,      m.time_total, m.time_left,   m.screen_map,   m.screen_symbol};
+}
+
+bool same_scalars(const LevelStart& a, const LevelStart& b) {
+    return a.game_level == b.game_level && a.row_count == b.row_count &&
+           a.column_count == b.column_count && a.score_target == b.score_target &&
+           a.score_current == b.score_current && a.il_combo == b.il_combo &&
+           a.time_total == b.time_total && a.time_left == b.time_left;
+}
+
+// A slot read back gives the board with its rows reversed; a board that was itself read back
+// (a resumed or retried level) comes back as it is shown.
+bool same_start(const LevelStart& loaded, const LevelStart& start) {
+    if (!same_scalars(loaded, start)) return false;
+    const bool as_is =
+        loaded.screen_map == start.screen_map && loaded.screen_symbol == start.screen_symbol;
+    return as_is || (loaded.screen_map == mirrored(start.screen_map) &&
+                     loaded.screen_symbol == mirrored(start.screen_symbol));
+}
+
+std::optional<LevelStart> load_slot(const std::string& mode, const std::string& slot) {
+    MorvekManager probe;
+    probe.mode = mode;
+    if (!probe.of_load(slot)) return std::nullopt;
+    return start_of(probe);
+}
+
+int64_t load_best(const std::string& mode) {
+    MorvekManager probe;
+    probe.mode = mode;
+    probe.of_load_max();
+    return probe.score_max;
+}
+
+void count_dialogs(const engine::Node* node, int& dialogs, int& fail_dialogs) {
+    if (!node) return;
+    if (dynamic_cast<const DialogPub*>(node)) ++dialogs;
+    if (node->name() == "dialog_fail") ++fail_dialogs;
+    for (const engine::Node* child : node->children()) count_dialogs(child, dialogs, fail_dialogs);
+}
+
+bool board_full(const MorvekManager& m) {
+    for (std::size_t r = 0; r < m.screen_map.size(); ++r) {
+        for (std::size_t c = 0; c < m.screen_map[r].size(); ++c) {
+            if (m.screen_map[r][c] == 1 && m.screen_symbol[r][c] < 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Referee::fail(const std::string& what) {
+    if (!failure_.empty()) return;
+    failure_ = where() + ": " + what;
+}
+
+std::string Referee::where() const {
+    return "mode " + g->mode + " level " + std::to_string(g->game_level) + " after " +
+           std::to_string(figures_.levels) + " level ends";
+}
+
+void Referee::after_frame() {
+    if (broken()) return;
+    check_dialogs();
+    LayerGame* game = running_game();
+    // A tap before the frame can close a level and put the next one on stage in that frame:
+    // a round is its layer, watched without being kept.
+    if (round_.open && (!game || game != round_layer_.get() || game->is_closed)) {
+        if (!round_.ended) fail("the level closed without an outcome");
+        round_.open = false;
+    }
+    if (!game) return check_menu();
+    if (game->is_closed) return;
+    if (!round_.open) begin_round(*game);
+    watch_round(*game);
+}
+
+void Referee::check_menu() {
+    if (shown_node("button_play1") && g->dialog_count != 0) {
+        fail("open-dialog count " + std::to_string(g->dialog_count) + " on the menu");
+    }
+}
+
+void Referee::check_dialogs() {
+    int dialogs = 0, fail_dialogs = 0;
+    count_dialogs(engine::Director::instance().running_scene(), dialogs, fail_dialogs);
+    if (g->dialog_count != dialogs) {
+        fail("open-dialog count " + std::to_string(g->dialog_count) + " with " +
+             std::to_string(dialogs) + " dialogs open");
+    }
+    if (fail_dialogs > 1) fail("two failure dialogs at once");
+}
+
+void Referee::begin_round(LayerGame& game) {
+    const bool first_of_mode = !played_[g->mode];
+    played_[g->mode] = true;
+    round_ = Round{};
+    round_.open = true;
+    round_layer_ = engine::WeakNode(&game);
+    round_.mode = g->mode;
+    round_.start = start_of(*g);
+    round_.score_floor = g->score_current;
+    ++figures_.rounds;
+    figures_.best_level = std::max(figures_.best_level, g->game_level);
+    out_ << "begin mode " << g->mode << " level " << g->game_level << " score "
+         << g->score_current << " time " << g->time_total << " rows " << g->row_count
+         << " columns " << g->column_count << std::endl;
+
+    // After failed saves a retry finds no start to go back to and plays on from where the
+    // level stood; otherwise a level begins whole.
+    const bool may_lack_start = fault_ || faulted_since_good_[round_.mode];
+    if (!may_lack_start && g->time_left != g->time_total) {
+        fail("a level begins with time_left below time_total");
+    }
+    if (!may_lack_start && g->row_count >= 2 && !board_full(*g)) {
+        fail("a level begins on a board with holes");
+    }
+    if (std::string e = check_symbol_window(g->screen_map, g->screen_symbol, g->symbol_kind_count);
+        !e.empty()) {
+        fail(e);
+    }
+    check_board(game);
+    const bool saved = check_slot("continue", false);
+    if (check_slot("begin", first_of_mode) && saved) {
+        // Both slots hold this start: the mode's last good one.
+        last_good_[round_.mode] = round_.start;
+        faulted_since_good_[round_.mode] = fault_;
+    } else if (fault_) {
+        ++failed_saves_;
+    }
+    check_best("at the level's start");
+    if (g->score_max < load_best(g->mode)) fail("best score in play below the stored one");
+}
+
+// True when the slot holds this level's start; a slot that may lag behind (saves failed, or a
+// kill between the two writes) is checked for what it must still hold.
+bool Referee::check_slot(const std::string& slot, bool first_of_mode) {
+    const auto loaded = load_slot(round_.mode, slot);
+    if (loaded && same_start(*loaded, round_.start)) return true;
+    const std::string name = "saved game " + slot + " of mode " + round_.mode;
+    if (fault_ || faulted_since_good_[round_.mode]) {
+        // Saves failed: the slot still holds the last start it was seen to hold.
+        const auto good = last_good_.find(round_.mode);
+        if (good != last_good_.end() && (!loaded || !same_start(*loaded, good->second))) {
+            fail(name + " lost the last start that was saved (level " +
+                 std::to_string(good->second.game_level) + ")");
+        }
+        return false;
+    }
+    // A program killed between the two writes of a level start leaves "begin" a level
+    // behind "continue" until the next start; complete it must be.
+    if (slot == "begin" && first_of_mode && loaded) return false;
+    fail(name + (loaded ? " does not hold the level's start" : " does not load"));
+    return false;
+}
+
+void Referee::check_best(const std::string& when) {
+    const int64_t stored = load_best(round_.mode);
+    auto it = stored_best_.find(round_.mode);
+    if (it != stored_best_.end() && stored < it->second) {
+        fail("stored best score of mode " + round_.mode + " fell from " +
+             std::to_string(it->second) + " to " + std::to_string(stored) + " " + when);
+    }
+    stored_best_[round_.mode] = stored;
+}
+
+void Referee::watch_round(LayerGame& game) {
+    if (round_.ended) return;
+    if (g->score_current < round_.score_floor) {
+        fail("score fell from " + std::to_string(round_.score_floor) + " to " +
+             std::to_string(g->score_current) + " within the level");
+    }
+    round_.score_floor = g->score_current;
+    if (g->time_left < 0 || g->time_left > g->time_total) fail("time_left out of range");
+    if (g->is_passed() != board_cleared(g->screen_map, g->screen_symbol)) {
+        fail("is_passed does not match the board");
+    }
+    check_board(game);
+
+    const bool offer = PUI::of_find_by_name(&game, "node_dialog_goon") != nullptr;
+    if (offer && !round_.offer_shown) {
+        ++round_.continue_offers;
+        ++figures_.continue_offers;
+    }
+    round_.offer_shown = offer;
+    if (PUI::of_find_by_name(&game, "dialog_fail")) round_.fail_dialog_shown = true;
+
+    if (game.is_over && g->is_passed() && !round_.fail_dialog_shown) {
+        // The time bonus and its best-score save came in the frame the board was cleared.
+        ++figures_.won;
+        end_round("won", "next");
+        check_best("after a won level");
+    }
+}
+
+bool Referee::round_left(const std::string& then) {
+    if (!round_.open || round_.ended) return false;
+    if (round_.fail_dialog_shown) {
+        const bool time_up = g->time_total >= 1 && g->time_left == 0;
+        ++(time_up ? figures_.time_up : figures_.no_move);
+        end_round(time_up ? "time-up" : "no-move", then);
+    } else {
+        ++figures_.left;
+        end_round("paused", then);
+    }
+    return true;
+}
+
+void Referee::end_round(const std::string& outcome, const std::string& then) {
+    round_.ended = true;
+    ++figures_.levels;
+    sample_memory();
+    out_ << "level mode " << round_.mode << " level " << g->game_level << " score "
+         << g->score_current << " best " << g->score_max << " time_left " << g->time_left
+         << " outcome " << outcome << " then " << then << " continues " << round_.continue_offers
+         << " rss_kb " << figures_.rss_last_kb << std::endl;
+}
+
+void Referee::sample_memory() {
+    const long rss = resident_kb();
+    if (figures_.levels == 1) figures_.rss_first_kb = rss;
+    figures_.rss_last_kb = rss;
+    figures_.rss_peak_kb = std::max(figures_.rss_peak_kb, rss);
+    if (figures_.levels <= kWarmUpLevels) {
+        memory_baseline_kb_ = std::max(memory_baseline_kb_, rss);
+    } else if (rss > memory_baseline_kb_ + kMemorySlackKb) {
+        fail("resident memory grew from " + std::to_string(memory_baseline_kb_) + " KB after " +
+             std::to_string(kWarmUpLevels) + " levels to " + std::to_string(rss) + " KB");
+    }
+}
+
+void Referee::check_board(const LayerGame& game) {
+    if (std::string e =
+            check_shape(g->screen_map, g->screen_symbol, g->row_count, g->column_count);
+        !e.empty()) {
+        return fail(e);
+    }
+    if (std::string e = check_pairs(g->screen_map, g->screen_symbol); !e.empty()) return fail(e);
+    const PanelGame* panel = game.board_panel;
+    if (!panel) return;
+    const auto rows = static_cast<std::size_t>(g->row_count);
+    const auto columns = static_cast<std::size_t>(g->column_count);
+    if (panel->sprites.size() != rows) return fail("sprite table has the wrong row count");
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (panel->sprites[r].size() != columns) {
+            return fail("sprite table has the wrong column count");
+        }
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int32_t symbol = g->screen_symbol[r][c];
+            const bool filled = g->screen_map[r][c] == 1 && symbol >= 0;
+            const SpriteMorvek* sprite = panel->sprites[r][c];
+            const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
+            if (filled && !sprite) return fail("filled cell without a sprite" + at);
+            if (!filled && sprite) return fail("sprite on an empty cell" + at);
+            if (sprite && sprite->symbol != symbol) return fail("sprite shows another symbol" + at);
+        }
+    }
+}
+
+void Referee::check_hint(const std::vector<CellPoint>& hint) {
+    if (hint.empty()) {
+        if (any_pair_links(g->screen_map, g->screen_symbol)) fail("no hint, yet a pair links");
+        return;
+    }
+    if (hint.size() != 2 || hint[0] == hint[1]) return fail("a hint is not two cells");
+    const CellPoint a = hint[0];
+    const CellPoint b = hint[1];
+    if (std::string e =
+            check_path(g->screen_map, g->screen_symbol, g->of_find_path(a, b), a, b);
+        !e.empty()) {
+        fail(e);
+    }
+}
+
+void Referee::switch_changing(const std::string& which, bool on) {
+    out_ << "switch " << which << ' ' << (on ? 1 : 0) << std::endl;
+}
+
+void Referee::set_fault(bool on) {
+    fault_ = on;
+    if (on) {
+        for (const char* mode : {"1", "2", "3"}) faulted_since_good_[mode] = true;
+    }
+}
+
+}  // namespace app
