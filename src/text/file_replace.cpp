@@ -41,7 +41,9 @@ int create_temp(const std::string& path, std::string& temp) {
 }
 
 bool write_all(int fd, const char* bytes, std::size_t size) {
-    if (fault == WriteFault::write) return false;
+    // The fault cuts the write part way, as a full disk does.
+    const bool cut = fault == WriteFault::write;
+    if (cut) size /= 2;
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
         if (written < 0 && errno == EINTR) continue;
@@ -49,7 +51,7 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
-    return true;
+    return !cut;
 }
 
 bool sync_file(int fd) {

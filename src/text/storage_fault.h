@@ -1,8 +1,9 @@
 #pragma once
-// Tests make file writes fail at one step to show that the old file survives.
+// Tests and the autoplay make file writes fail at one step to show that the old file survives.
 
 #include <string>
 
+// write: the bytes stop half way, as on a full disk.
 enum class WriteFault { none, open, write, flush, rename };
 
 // Every later save_string fails at that step until set back to none.
