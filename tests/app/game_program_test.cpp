@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -216,6 +217,80 @@ TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
     for (const Case& c : cases) {
         const RunResult r = run("--data-dir " + data.string() + " " + c.args);
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// Lines of the output that start with word.
+std::vector<std::string> lines_of(const std::string& output, const std::string& word) {
+    std::vector<std::string> lines;
+    const std::regex line("^" + word + " (.*)$", std::regex::multiline);
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
+         it != std::sregex_iterator(); ++it) {
+        lines.push_back((*it)[1]);
+    }
+    return lines;
+}
+
+// The autoplay plays whole levels through the scenes, with every extra, and what it says it
+// began is what the data directory holds.
+TEST_F(GameProgram, AutoplayPlaysLevelsAndTheirStartsAreSaved) {
+    const RunResult r = run("--headless --data-dir " + data.string() +
+                            " --autoplay --extras --levels 12 --seed 4");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::vector<std::string> ends = lines_of(r.output, "level");
+    ASSERT_GE(ends.size(), 12u) << r.output;
+    for (const std::string& end : ends) {
+        EXPECT_TRUE(std::regex_search(end, std::regex("^mode [123] level [0-9]+ score [0-9]+ "
+                                                      "best [0-9]+ time_left [0-9]+ outcome "
+                                                      "(won|time-up|no-move|paused) then "
+                                                      "(next|retry|home)")))
+            << end;
+    }
+    ASSERT_EQ(lines_of(r.output, "autoplay").size(), 1u) << r.output;
+    EXPECT_NE(r.output.find("autoplay levels " + std::to_string(ends.size()) + " "),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
+    // The last level begun in each mode is the one its saved game holds.
+    std::map<std::string, std::string> last_begun;
+    for (const std::string& begin : lines_of(r.output, "begin")) {
+        last_begun[field(begin, "mode")] = field(begin, "level");
+    }
+    ASSERT_FALSE(last_begun.empty());
+    for (const auto& [mode, level] : last_begun) {
+        const std::string saved = read(data / ("llk_save_continue_" + mode + "_continue"));
+        EXPECT_NE(saved.find("[game_level]" + level + "[game_level]"), std::string::npos)
+            << "mode " << mode << " level " << level;
+    }
+}
+
+// Saves that fail for a stretch of levels: the game plays on and warns once.
+TEST_F(GameProgram, AutoplayThroughFailingSavesWarnsOnce) {
+    const RunResult r = run("--headless --data-dir " + data.string() +
+                            " --autoplay --levels 8 --seed 2 --fault failing-writes:2-5");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_GE(lines_of(r.output, "level").size(), 8u) << r.output;
+    EXPECT_NE(r.output.find("fault over after level 5, 1 storage warning\n"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(GameProgram, AutoplayOptionsThatCannotBeMetSayWhy) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--autoplay --levels 0", "--levels wants a number from 1"},
+        {"--autoplay --modes 1,4", "--modes wants modes 1, 2 and 3"},
+        {"--autoplay --fault read-only:5", "a stretch of levels FIRST-LAST"},
+        {"--autoplay --fault slow:1-2", "--fault wants read-only:FIRST-LAST"},
+        {"--extras", "--extras goes with --autoplay"},
+        {"--autoplay --play 'wait 1'", "neither --play nor --view"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(std::string("--headless --data-dir ") + data.string() + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
 }
