@@ -51,6 +51,30 @@ def badge(text, size, colour, dark, width=None):
     return im
 
 
+def ribbon_badge(text, size, colour, dark):
+    """A slim pill for labels that stand in the status bar's top row: the picture ends with the
+    pill and its shadow, so the rows under it stay clear."""
+    stroke = 4
+    t = gradient_text(text, size, (255, 255, 255), (255, 246, 220), dark, stroke)
+    pad = stroke + 8
+    glyph_h = t.height - 2 * pad
+    w, h = t.width + 20, glyph_h + 16
+    canvas_h = h + 4
+
+    def draw(big, d, k):
+        r = h * k // 2
+        d.rounded_rectangle((0, 3 * k, w * k - 1, h * k - 1 + 3 * k), r, fill=(60, 30, 10, 90))
+        d.rounded_rectangle((0, 0, w * k - 1, h * k - 1), r, fill=dark + (255,))
+        d.rounded_rectangle((3 * k, 3 * k, w * k - 1 - 3 * k, h * k - 1 - 3 * k), r - 3 * k, fill=colour + (255,))
+        hl = common.mix(colour, (255, 255, 255), 0.35)
+        d.rounded_rectangle((12 * k, 5 * k, w * k - 1 - 12 * k, h * k // 2 - k), r // 2, fill=hl)
+    im = common.supersample(w, canvas_h, draw)
+    # the letters' own padding is wider than the pill's rim: centre them on the pill, cut the rest
+    top = pad - 8
+    im.alpha_composite(t, ((w - t.width) // 2, 0), (0, top, t.width, min(t.height, top + canvas_h)))
+    return im
+
+
 def glow_dot(size, core=0.25, power=2.0):
     c = (np.arange(size) + 0.5 - size / 2) / (size / 2)
     r = np.hypot(*np.meshgrid(c, c))
@@ -102,7 +126,8 @@ def main():
         ("label_combo_2.png", word("Great!", 46, sky, blue, (20, 60, 120), COMBO_MAX)),
         ("label_combo_3.png", word("Super!", 46, yellow, orange, brown, COMBO_MAX)),
         ("label_combo_4.png", word("Amazing!", 46, pink, berry, (100, 20, 40), COMBO_MAX)),
-        ("label_new_record.png", badge("New best!", 26, (255, 200, 40), (170, 90, 10))),
+        # stands at the top centre of the status bar, in the row above the score and best figures
+        ("label_new_record.png", ribbon_badge("New best!", 20, (255, 200, 40), (170, 90, 10))),
         ("word_ready.png", word("Ready", 72, sky, blue, (20, 60, 120))),
         ("word_go.png", word("Go!", 96, yellow, orange, brown)),
         ("word_combo.png", word("combo", 34, yellow, orange, brown)),

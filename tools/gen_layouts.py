@@ -160,19 +160,21 @@ def game():
         node("panel_game", (0, 0), (480, 800), children=[
             panel("panel_symbol", (14, 90), (452, 590)),
         ]),
-        # set to the screen's top edge by the game; its children hang below it
+        # set to the screen's top edge by the game; its children hang below it. The centre of the
+        # top row stays free: the new-record label stands there (240, 30 below the top edge)
         node("panel_up", (0, 800), (480, 0), z=2, children=[
             image("sp_status_back", "status_bar.png", (240, -56), (480, 112)),
-            text("label_level_caption", "Level", (52, -24), F_TEXT, 0.42),
-            text("label_level", "1", (52, -54), F_NUM, 0.52),
-            text("label_score_caption", "Score", (190, -24), F_TEXT, 0.42),
-            image("sp_score_plate", "plate_score.png", (190, -54), (140, 36)),
-            text("label_score", "0", (190, -54), F_NUM, 0.52),
-            text("label_max_caption", "Best", (328, -24), F_TEXT, 0.42),
-            text("label_max", "0", (328, -54), F_NUM, 0.52),
-            button("button_pause", "btn_pause", (436, -46), (60, 60)),
-            image("sp_time_back", "bar_back.png", (214, -91), (360, 22)),
-            bar("progress_time", (214, -91), (360, 22), "bar_time.png", 100),
+            text("label_level_caption", "Level", (24, -29), F_TEXT, 0.42, anchor=[0, 0.5]),
+            text("label_level", "1", (78, -29), F_NUM, 0.5, anchor=[0, 0.5]),
+            button("button_pause", "btn_pause", (442, -28), (48, 48)),
+            text("label_score_caption", "Score", (84, -68), F_TEXT, 0.42, anchor=[1, 0.5]),
+            image("sp_score_plate", "plate_score.png", (158, -68), (136, 30)),
+            text("label_score", "0", (158, -68), F_NUM, 0.46),
+            text("label_max_caption", "Best", (300, -68), F_TEXT, 0.42, anchor=[1, 0.5]),
+            image("sp_max_plate", "plate_score.png", (374, -68), (136, 30)),
+            text("label_max", "0", (374, -68), F_NUM, 0.46),
+            image("sp_time_back", "bar_back.png", (240, -94), (416, 18)),
+            bar("progress_time", (240, -94), (416, 18), "bar_time.png", 100),
         ]),
     ])
     save("csb_ui1/layer_game.csb", doc(root))

@@ -1,6 +1,6 @@
 // The game scene's dialogs as a player sees them on phone, tall and wide screens: centred,
 // whole on a portrait screen with every text on its panel, and the dimmed backdrop reaching
-// every edge of the screen.
+// every edge of the screen; and the status bar's figures readable under the new-record label.
 #include <algorithm>
 
 #include "flow_fixture.h"
@@ -27,6 +27,11 @@ engine::Rect world_rect(const engine::Node* node) {
         max_y = std::max(max_y, p.y);
     }
     return {{min_x, min_y}, {max_x - min_x, max_y - min_y}};
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.min_x() < b.max_x() && b.min_x() < a.max_x() && a.min_y() < b.max_y() &&
+           b.min_y() < a.max_y();
 }
 
 bool inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 1.0f) {
@@ -106,6 +111,24 @@ TEST_P(GameLayout, ContinueOfferAndFailureDialog) {
     ASSERT_TRUE(tap_button("button_close"));
     step(0.7);
     expect_dialog("dialog_fail");
+}
+
+// The label stays at the top for the rest of the level (and the levels after it).
+TEST_P(GameLayout, NewRecordLabelLeavesTheStatusBarReadable) {
+    LayerGame* layer = open_game("1");
+    ASSERT_TRUE(start_round());
+    layer->of_play_new_record();
+    step(1.1);
+    ASSERT_NE(layer->new_record_label, nullptr);
+    const engine::Rect label = world_rect(layer->new_record_label);
+    // A figure stands on its plate; the plate is what must stay clear.
+    for (const char* name : {"label_level_caption", "label_level", "label_score_caption",
+                             "sp_score_plate", "label_max_caption", "sp_max_plate",
+                             "button_pause", "sp_time_back"}) {
+        engine::Node* node = find(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_FALSE(overlaps(label, world_rect(node))) << name << " under the label";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameLayout,
