@@ -170,9 +170,9 @@ bool Referee::check_slot(const std::string& slot, bool first_of_mode) {
         }
         return false;
     }
-    // A program killed between the two writes of a level start leaves "begin" a level
-    // behind "continue" until the next start; complete it must be.
-    if (slot == "begin" && first_of_mode && loaded) return false;
+    // A program killed between the two writes of a level start leaves "begin" behind
+    // "continue" (or not yet made) until the next start; the kill test checks what it holds.
+    if (slot == "begin" && first_of_mode) return false;
     fail(name + (loaded ? " does not hold the level's start" : " does not load"));
     return false;
 }
