@@ -17,6 +17,34 @@ protected:
     Sprite* sprite = nullptr;
 };
 
+// An action already running on one node runs on another as a copy: the same settings, its
+// own progress from the start, parts of composites copied too, no tag carried over.
+TEST_F(Actions, ActionRunningElsewhereRunsAsAFreshCopy) {
+    Sprite* other = Sprite::create();
+    scene->add_child(other);
+    int calls = 0;
+    const ActionPtr shared = Sequence::create(
+        {MoveBy::create(1.0, {100, 0}),
+         Repeat::create(Sequence::create({Delay::create(0.25), Call::create([&] { ++calls; })}), 2)});
+    shared->set_tag(7);
+    EXPECT_EQ(sprite->run_action(shared), shared);
+    backend.step(0.5);
+    const ActionPtr copy = other->run_action(shared);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(copy->tag(), -1);
+    EXPECT_DOUBLE_EQ(copy->duration(), 1.5);
+    backend.step(1.0);  // the first is done, the copy is half way through its repeats
+    EXPECT_FLOAT_EQ(sprite->position().x, 100);
+    EXPECT_FLOAT_EQ(other->position().x, 100);
+    EXPECT_TRUE(shared->is_done());
+    EXPECT_FALSE(copy->is_done());
+    EXPECT_EQ(calls, 2);
+    backend.step(0.5);
+    EXPECT_TRUE(copy->is_done());
+    EXPECT_EQ(calls, 4);
+}
+
 TEST_F(Actions, MoveToAndMoveBy) {
     sprite->set_position(10, 10);
     sprite->run_action(

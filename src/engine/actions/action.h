@@ -17,7 +17,9 @@ inline constexpr double forever = std::numeric_limits<double>::infinity();
 // fresh copy). Time is always handed in: nothing here reads a clock.
 class Action : public std::enable_shared_from_this<Action> {
 public:
+    Action() = default;
     virtual ~Action() = default;
+    Action& operator=(const Action&) = delete;
 
     // Binds to the node and resets progress; called again when a repeat restarts it.
     virtual void start(Node* target);
@@ -38,6 +40,8 @@ public:
     void set_tag(int tag) { tag_ = tag; }
 
 protected:
+    // A copy has the settings of its kind and none of the progress: no node, no tag, not done.
+    Action(const Action&) : std::enable_shared_from_this<Action>() {}
     void finish() { done_ = true; }
 
 private:
@@ -63,6 +67,7 @@ protected:
 class IntervalAction : public Action {
 public:
     explicit IntervalAction(double duration);
+    IntervalAction(const IntervalAction& other) : Action(other), duration_(other.duration_) {}
 
     void start(Node* target) override;
     double step(double dt) override;
@@ -75,6 +80,23 @@ protected:
 private:
     double duration_;
     double elapsed_ = 0;
+};
+
+// An action kind's create() and clone() in one place. create() takes Params, the arguments
+// of the kind's constructor (named, so that braced arguments such as {x, y} still work);
+// clone() copies the kind, which copies its settings and none of its progress (composites
+// clone their parts in their copy constructors).
+template <class Kind, class Base, class... Params>
+class ActionOf : public Base {
+public:
+    using Base::Base;
+
+    static std::shared_ptr<Kind> create(Params... params) {
+        return std::make_shared<Kind>(std::move(params)...);
+    }
+    ActionPtr clone() const override {
+        return std::make_shared<Kind>(static_cast<const Kind&>(*this));
+    }
 };
 
 }  // namespace engine

@@ -12,11 +12,9 @@ namespace engine {
 
 // ---- instant ----
 
-class Call : public InstantAction {
+class Call : public ActionOf<Call, InstantAction, std::function<void()>> {
 public:
-    static std::shared_ptr<Call> create(std::function<void()> fn);
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
-    ActionPtr clone() const override;
 
 protected:
     void execute() override;
@@ -25,30 +23,22 @@ private:
     std::function<void()> fn_;
 };
 
-class Show : public InstantAction {
-public:
-    static std::shared_ptr<Show> create();
-    ActionPtr clone() const override;
-
+class Show : public ActionOf<Show, InstantAction> {
 protected:
     void execute() override;
 };
 
-class Hide : public InstantAction {
-public:
-    static std::shared_ptr<Hide> create();
-    ActionPtr clone() const override;
-
+class Hide : public ActionOf<Hide, InstantAction> {
 protected:
     void execute() override;
 };
 
 // Removes the target from its parent (with clean-up unless told otherwise).
-class RemoveSelf : public InstantAction {
+class RemoveSelf : public ActionOf<RemoveSelf, InstantAction, bool> {
 public:
-    static std::shared_ptr<RemoveSelf> create(bool cleanup = true);
-    explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
-    ActionPtr clone() const override;
+    using ActionOf::create;
+    static std::shared_ptr<RemoveSelf> create() { return create(true); }
+    explicit RemoveSelf(bool cleanup = true) : cleanup_(cleanup) {}
 
 protected:
     void execute() override;
@@ -59,22 +49,18 @@ private:
 
 // ---- interval ----
 
-class Delay : public IntervalAction {
+class Delay : public ActionOf<Delay, IntervalAction, double> {
 public:
-    static std::shared_ptr<Delay> create(double seconds);
-    using IntervalAction::IntervalAction;
-    ActionPtr clone() const override;
+    using ActionOf::ActionOf;
 
 protected:
     void update(double) override {}
 };
 
-class MoveBy : public IntervalAction {
+class MoveBy : public ActionOf<MoveBy, IntervalAction, double, Vec2> {
 public:
-    static std::shared_ptr<MoveBy> create(double seconds, Vec2 delta);
-    MoveBy(double seconds, Vec2 delta) : IntervalAction(seconds), delta_(delta) {}
+    MoveBy(double seconds, Vec2 delta) : ActionOf(seconds), delta_(delta) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -83,12 +69,10 @@ protected:
 };
 
 // Ends exactly on the position, which start + (end - start) in floats may miss by a bit.
-class MoveTo : public MoveBy {
+class MoveTo : public ActionOf<MoveTo, MoveBy, double, Vec2> {
 public:
-    static std::shared_ptr<MoveTo> create(double seconds, Vec2 position);
-    MoveTo(double seconds, Vec2 position) : MoveBy(seconds, {}), end_(position) {}
+    MoveTo(double seconds, Vec2 position) : ActionOf(seconds, Vec2{}), end_(position) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -98,13 +82,11 @@ private:
 };
 
 // Jumps along delta: `jumps` arcs of the given height.
-class JumpBy : public IntervalAction {
+class JumpBy : public ActionOf<JumpBy, IntervalAction, double, Vec2, float, int> {
 public:
-    static std::shared_ptr<JumpBy> create(double seconds, Vec2 delta, float height, int jumps);
     JumpBy(double seconds, Vec2 delta, float height, int jumps)
-        : IntervalAction(seconds), delta_(delta), height_(height), jumps_(jumps < 1 ? 1 : jumps) {}
+        : ActionOf(seconds), delta_(delta), height_(height), jumps_(jumps < 1 ? 1 : jumps) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -114,13 +96,11 @@ protected:
     Vec2 start_;
 };
 
-class JumpTo : public JumpBy {
+class JumpTo : public ActionOf<JumpTo, JumpBy, double, Vec2, float, int> {
 public:
-    static std::shared_ptr<JumpTo> create(double seconds, Vec2 position, float height, int jumps);
     JumpTo(double seconds, Vec2 position, float height, int jumps)
-        : JumpBy(seconds, {}, height, jumps), end_(position) {}
+        : ActionOf(seconds, Vec2{}, height, jumps), end_(position) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -129,13 +109,15 @@ private:
     Vec2 end_;
 };
 
-class ScaleTo : public IntervalAction {
+class ScaleTo : public ActionOf<ScaleTo, IntervalAction, double, float, float> {
 public:
-    static std::shared_ptr<ScaleTo> create(double seconds, float scale);
-    static std::shared_ptr<ScaleTo> create(double seconds, float sx, float sy);
-    ScaleTo(double seconds, float sx, float sy) : IntervalAction(seconds), end_x_(sx), end_y_(sy) {}
+    using ActionOf::create;
+    static std::shared_ptr<ScaleTo> create(double seconds, float scale) {
+        return create(seconds, scale, scale);
+    }
+    ScaleTo(double seconds, float scale) : ScaleTo(seconds, scale, scale) {}
+    ScaleTo(double seconds, float sx, float sy) : ActionOf(seconds), end_x_(sx), end_y_(sy) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -145,12 +127,10 @@ private:
     float start_x_ = 1, start_y_ = 1;
 };
 
-class RotateBy : public IntervalAction {
+class RotateBy : public ActionOf<RotateBy, IntervalAction, double, float> {
 public:
-    static std::shared_ptr<RotateBy> create(double seconds, float degrees);
-    RotateBy(double seconds, float degrees) : IntervalAction(seconds), delta_(degrees) {}
+    RotateBy(double seconds, float degrees) : ActionOf(seconds), delta_(degrees) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -159,23 +139,19 @@ protected:
 };
 
 // Turns the shorter way to the given angle.
-class RotateTo : public RotateBy {
+class RotateTo : public ActionOf<RotateTo, RotateBy, double, float> {
 public:
-    static std::shared_ptr<RotateTo> create(double seconds, float degrees);
-    RotateTo(double seconds, float degrees) : RotateBy(seconds, 0), end_(degrees) {}
+    RotateTo(double seconds, float degrees) : ActionOf(seconds, 0.0f), end_(degrees) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 private:
     float end_;
 };
 
-class FadeTo : public IntervalAction {
+class FadeTo : public ActionOf<FadeTo, IntervalAction, double, std::uint8_t> {
 public:
-    static std::shared_ptr<FadeTo> create(double seconds, std::uint8_t opacity);
-    FadeTo(double seconds, std::uint8_t opacity) : IntervalAction(seconds), end_(opacity) {}
+    FadeTo(double seconds, std::uint8_t opacity) : ActionOf(seconds), end_(opacity) {}
     void start(Node* target) override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -185,28 +161,22 @@ private:
     std::uint8_t start_ = 255;
 };
 
-class FadeIn : public FadeTo {
+class FadeIn : public ActionOf<FadeIn, FadeTo, double> {
 public:
-    static std::shared_ptr<FadeIn> create(double seconds);
-    explicit FadeIn(double seconds) : FadeTo(seconds, 255) {}
-    ActionPtr clone() const override;
+    explicit FadeIn(double seconds) : ActionOf(seconds, std::uint8_t{255}) {}
 };
 
-class FadeOut : public FadeTo {
+class FadeOut : public ActionOf<FadeOut, FadeTo, double> {
 public:
-    static std::shared_ptr<FadeOut> create(double seconds);
-    explicit FadeOut(double seconds) : FadeTo(seconds, 0) {}
-    ActionPtr clone() const override;
+    explicit FadeOut(double seconds) : ActionOf(seconds, std::uint8_t{0}) {}
 };
 
 // Frame animation on a Sprite target (other targets: the time passes, nothing shows).
-class Animate : public IntervalAction {
+class Animate : public ActionOf<Animate, IntervalAction, Animation> {
 public:
-    static std::shared_ptr<Animate> create(Animation animation);
     explicit Animate(Animation animation);
     void start(Node* target) override;
     void stop() override;
-    ActionPtr clone() const override;
 
 protected:
     void update(double t) override;
@@ -220,16 +190,18 @@ private:
 // ---- composite ----
 
 // Runs its actions one after another; the time one leaves over goes to the next.
-class Sequence : public Action {
+class Sequence : public ActionOf<Sequence, Action, std::vector<ActionPtr>> {
 public:
-    static std::shared_ptr<Sequence> create(std::vector<ActionPtr> actions);
-    static std::shared_ptr<Sequence> create(std::initializer_list<ActionPtr> actions);
+    using ActionOf::create;
+    static std::shared_ptr<Sequence> create(std::initializer_list<ActionPtr> actions) {
+        return create(std::vector<ActionPtr>(actions));
+    }
     explicit Sequence(std::vector<ActionPtr> actions);
+    Sequence(const Sequence& other);
     void start(Node* target) override;
     double step(double dt) override;
     void stop() override;
     double duration() const override;
-    ActionPtr clone() const override;
 
 private:
     std::vector<ActionPtr> actions_;
@@ -238,16 +210,18 @@ private:
 };
 
 // Runs its actions at the same time; done when the longest is done.
-class Spawn : public Action {
+class Spawn : public ActionOf<Spawn, Action, std::vector<ActionPtr>> {
 public:
-    static std::shared_ptr<Spawn> create(std::vector<ActionPtr> actions);
-    static std::shared_ptr<Spawn> create(std::initializer_list<ActionPtr> actions);
+    using ActionOf::create;
+    static std::shared_ptr<Spawn> create(std::initializer_list<ActionPtr> actions) {
+        return create(std::vector<ActionPtr>(actions));
+    }
     explicit Spawn(std::vector<ActionPtr> actions);
+    Spawn(const Spawn& other);
     void start(Node* target) override;
     double step(double dt) override;
     void stop() override;
     double duration() const override;
-    ActionPtr clone() const override;
 
 private:
     std::vector<ActionPtr> actions_;
@@ -255,15 +229,14 @@ private:
 };
 
 // Runs the inner action `times` times (RepeatForever: until stopped).
-class Repeat : public Action {
+class Repeat : public ActionOf<Repeat, Action, ActionPtr, int> {
 public:
-    static std::shared_ptr<Repeat> create(ActionPtr inner, int times);
     Repeat(ActionPtr inner, int times);
+    Repeat(const Repeat& other);
     void start(Node* target) override;
     double step(double dt) override;
     void stop() override;
     double duration() const override;
-    ActionPtr clone() const override;
 
 protected:
     ActionPtr inner_;
@@ -271,11 +244,9 @@ protected:
     int done_count_ = 0;
 };
 
-class RepeatForever : public Repeat {
+class RepeatForever : public ActionOf<RepeatForever, Repeat, ActionPtr> {
 public:
-    static std::shared_ptr<RepeatForever> create(ActionPtr inner);
-    explicit RepeatForever(ActionPtr inner) : Repeat(std::move(inner), -1) {}
-    ActionPtr clone() const override;
+    explicit RepeatForever(ActionPtr inner) : ActionOf(std::move(inner), -1) {}
 };
 
 }  // namespace engine

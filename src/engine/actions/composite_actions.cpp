@@ -24,16 +24,8 @@ std::vector<ActionPtr> clones(const std::vector<ActionPtr>& actions) {
 
 // ---- sequence ----
 
-std::shared_ptr<Sequence> Sequence::create(std::vector<ActionPtr> actions) {
-    return std::make_shared<Sequence>(std::move(actions));
-}
-std::shared_ptr<Sequence> Sequence::create(std::initializer_list<ActionPtr> actions) {
-    return create(std::vector<ActionPtr>(actions));
-}
 Sequence::Sequence(std::vector<ActionPtr> actions) : actions_(without_nulls(std::move(actions))) {}
-ActionPtr Sequence::clone() const {
-    return create(clones(actions_));
-}
+Sequence::Sequence(const Sequence& other) : ActionOf(other), actions_(clones(other.actions_)) {}
 
 void Sequence::start(Node* target) {
     Action::start(target);
@@ -74,16 +66,8 @@ double Sequence::duration() const {
 
 // ---- spawn ----
 
-std::shared_ptr<Spawn> Spawn::create(std::vector<ActionPtr> actions) {
-    return std::make_shared<Spawn>(std::move(actions));
-}
-std::shared_ptr<Spawn> Spawn::create(std::initializer_list<ActionPtr> actions) {
-    return create(std::vector<ActionPtr>(actions));
-}
 Spawn::Spawn(std::vector<ActionPtr> actions) : actions_(without_nulls(std::move(actions))) {}
-ActionPtr Spawn::clone() const {
-    return create(clones(actions_));
-}
+Spawn::Spawn(const Spawn& other) : ActionOf(other), actions_(clones(other.actions_)) {}
 
 void Spawn::start(Node* target) {
     Action::start(target);
@@ -121,15 +105,10 @@ double Spawn::duration() const {
 
 // ---- repeat ----
 
-std::shared_ptr<Repeat> Repeat::create(ActionPtr inner, int times) {
-    return std::make_shared<Repeat>(std::move(inner), times);
-}
 Repeat::Repeat(ActionPtr inner, int times) : inner_(std::move(inner)), times_(times) {}
 
-ActionPtr Repeat::clone() const {
-    ActionPtr inner = inner_ ? inner_->clone() : nullptr;
-    return create(std::move(inner), times_);
-}
+Repeat::Repeat(const Repeat& other)
+    : ActionOf(other), inner_(other.inner_ ? other.inner_->clone() : nullptr), times_(other.times_) {}
 
 void Repeat::start(Node* target) {
     Action::start(target);
@@ -170,12 +149,5 @@ double Repeat::duration() const {
     return inner_ ? inner_->duration() * times_ : 0;
 }
 
-std::shared_ptr<RepeatForever> RepeatForever::create(ActionPtr inner) {
-    return std::make_shared<RepeatForever>(std::move(inner));
-}
-
-ActionPtr RepeatForever::clone() const {
-    return create(inner_ ? inner_->clone() : nullptr);
-}
 
 }  // namespace engine

@@ -16,21 +16,7 @@ float lerp(float a, float b, double t) {
 
 }  // namespace
 
-std::shared_ptr<Delay> Delay::create(double seconds) {
-    return std::make_shared<Delay>(seconds);
-}
-ActionPtr Delay::clone() const {
-    return create(duration());
-}
-
 // ---- move ----
-
-std::shared_ptr<MoveBy> MoveBy::create(double seconds, Vec2 delta) {
-    return std::make_shared<MoveBy>(seconds, delta);
-}
-ActionPtr MoveBy::clone() const {
-    return create(duration(), delta_);
-}
 
 void MoveBy::start(Node* target) {
     IntervalAction::start(target);
@@ -40,13 +26,6 @@ void MoveBy::start(Node* target) {
 void MoveBy::update(double t) {
     target()->set_position(lerp(start_.x, start_.x + delta_.x, t),
                            lerp(start_.y, start_.y + delta_.y, t));
-}
-
-std::shared_ptr<MoveTo> MoveTo::create(double seconds, Vec2 position) {
-    return std::make_shared<MoveTo>(seconds, position);
-}
-ActionPtr MoveTo::clone() const {
-    return create(duration(), end_);
 }
 
 void MoveTo::start(Node* target) {
@@ -59,13 +38,6 @@ void MoveTo::update(double t) {
 }
 
 // ---- jump ----
-
-std::shared_ptr<JumpBy> JumpBy::create(double seconds, Vec2 delta, float height, int jumps) {
-    return std::make_shared<JumpBy>(seconds, delta, height, jumps);
-}
-ActionPtr JumpBy::clone() const {
-    return create(duration(), delta_, height_, jumps_);
-}
 
 void JumpBy::start(Node* target) {
     IntervalAction::start(target);
@@ -80,13 +52,6 @@ void JumpBy::update(double t) {
                            static_cast<float>(lerp(start_.y, start_.y + delta_.y, t) + arc));
 }
 
-std::shared_ptr<JumpTo> JumpTo::create(double seconds, Vec2 position, float height, int jumps) {
-    return std::make_shared<JumpTo>(seconds, position, height, jumps);
-}
-ActionPtr JumpTo::clone() const {
-    return create(duration(), end_, height_, jumps_);
-}
-
 void JumpTo::start(Node* target) {
     JumpBy::start(target);
     delta_ = end_ - start_;
@@ -98,16 +63,6 @@ void JumpTo::update(double t) {
 }
 
 // ---- scale ----
-
-std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float scale) {
-    return std::make_shared<ScaleTo>(seconds, scale, scale);
-}
-std::shared_ptr<ScaleTo> ScaleTo::create(double seconds, float sx, float sy) {
-    return std::make_shared<ScaleTo>(seconds, sx, sy);
-}
-ActionPtr ScaleTo::clone() const {
-    return create(duration(), end_x_, end_y_);
-}
 
 void ScaleTo::start(Node* target) {
     IntervalAction::start(target);
@@ -121,13 +76,6 @@ void ScaleTo::update(double t) {
 
 // ---- rotate ----
 
-std::shared_ptr<RotateBy> RotateBy::create(double seconds, float degrees) {
-    return std::make_shared<RotateBy>(seconds, degrees);
-}
-ActionPtr RotateBy::clone() const {
-    return create(duration(), delta_);
-}
-
 void RotateBy::start(Node* target) {
     IntervalAction::start(target);
     start_ = target->rotation();
@@ -135,13 +83,6 @@ void RotateBy::start(Node* target) {
 
 void RotateBy::update(double t) {
     target()->set_rotation(lerp(start_, start_ + delta_, t));
-}
-
-std::shared_ptr<RotateTo> RotateTo::create(double seconds, float degrees) {
-    return std::make_shared<RotateTo>(seconds, degrees);
-}
-ActionPtr RotateTo::clone() const {
-    return create(duration(), end_);
 }
 
 void RotateTo::start(Node* target) {
@@ -154,13 +95,6 @@ void RotateTo::start(Node* target) {
 
 // ---- fade ----
 
-std::shared_ptr<FadeTo> FadeTo::create(double seconds, std::uint8_t opacity) {
-    return std::make_shared<FadeTo>(seconds, opacity);
-}
-ActionPtr FadeTo::clone() const {
-    return create(duration(), end_);
-}
-
 void FadeTo::start(Node* target) {
     IntervalAction::start(target);
     start_ = target->opacity();
@@ -170,32 +104,11 @@ void FadeTo::update(double t) {
     target()->set_opacity(static_cast<std::uint8_t>(std::lround(lerp(start_, end_, t))));
 }
 
-std::shared_ptr<FadeIn> FadeIn::create(double seconds) {
-    return std::make_shared<FadeIn>(seconds);
-}
-ActionPtr FadeIn::clone() const {
-    return create(duration());
-}
-
-std::shared_ptr<FadeOut> FadeOut::create(double seconds) {
-    return std::make_shared<FadeOut>(seconds);
-}
-ActionPtr FadeOut::clone() const {
-    return create(duration());
-}
-
 // ---- frame animation ----
 
-std::shared_ptr<Animate> Animate::create(Animation animation) {
-    return std::make_shared<Animate>(std::move(animation));
-}
 
 Animate::Animate(Animation animation)
-    : IntervalAction(animation.duration()), animation_(std::move(animation)) {}
-
-ActionPtr Animate::clone() const {
-    return create(animation_);
-}
+    : ActionOf(animation.duration()), animation_(std::move(animation)) {}
 
 void Animate::start(Node* target) {
     IntervalAction::start(target);
