@@ -23,7 +23,7 @@ engine::headless::HeadlessOptions options_for(engine::Size size) {
 }
 
 LayerGame* open_largest_board(engine::headless::HeadlessBackend& backend) {
-    engine::FileUtils::instance().set_writable_path(backend.writable_dir());
+    engine::FileUtils::instance().set_writable_path(backend.writable_directory());
     std::srand(1);
     flow::preload_resources();
     flow::choose_mode("3");

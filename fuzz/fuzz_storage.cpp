@@ -23,7 +23,7 @@ public:
     void play_effect(const std::string&) override {}
     void play_background_music(const std::string&) override {}
     Size visible_size() override { return {480.0f, 800.0f}; }
-    double clock_seconds() override { return 0.0; }
+    double wall_clock_seconds() override { return 0.0; }
 };
 
 }  // namespace

@@ -224,7 +224,7 @@ void MorvekManager::of_init_app_data() {
     is_music_on = true;
     if (PF::read_string("ib_music") == "false") is_music_on = false;
     if (PF::read_string("ib_sound") == "false") is_sound_on = false;
-    std::srand(seed_from(services.clock_seconds()));
+    std::srand(seed_from(services.wall_clock_seconds()));
 }
 
 void MorvekManager::play_sound(const std::string& name) {

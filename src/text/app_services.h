@@ -28,8 +28,8 @@ public:
     // Looping; replaces the music that played before.
     virtual void play_background_music(const std::string& file) = 0;
     virtual Size visible_size() = 0;
-    // Wall-clock seconds.
-    virtual double clock_seconds() = 0;
+    // Seconds since the Unix epoch, for seeds; a virtual clock may answer a repeatable value.
+    virtual double wall_clock_seconds() = 0;
     // One line for the player's log (a save that failed); services without a log drop it.
     virtual void warn(const std::string& message) { (void)message; }
 

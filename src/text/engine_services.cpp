@@ -35,7 +35,7 @@ public:
         engine::log_warning("storage", message);
     }
 
-    double clock_seconds() override {
+    double wall_clock_seconds() override {
         engine::Backend* backend = engine::Director::instance().backend();
         return backend ? backend->wall_clock_seconds() : 0.0;
     }

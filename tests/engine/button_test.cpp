@@ -20,8 +20,8 @@ protected:
 
         dialog = Node::create();
         scene->add_child(dialog, 1);
-        button = Button::create(PictureRef{"ui_button.png", "", ""},
-                                PictureRef{"ui_button_on.png", "", ""});
+        button = Button::create(PictureSource{"ui_button.png", "", ""},
+                                PictureSource{"ui_button_on.png", "", ""});
         button->set_position(100, 100);  // centre; covers 80..120 x 90..110
         button->set_click_listener([this](Button*) { ++clicks; });
         dialog->add_child(button);

@@ -32,8 +32,8 @@ TEST_F(Files, NamesResolveAgainstTheResourceRoot) {
 
 TEST_F(Files, ReadWholeFileAndMissingFiles) {
     FileUtils& files = FileUtils::instance();
-    files.set_resource_root(backend.writable_dir());
-    std::ofstream(backend.writable_dir() + "hello.txt") << "hi\0there";
+    files.set_resource_root(backend.writable_directory());
+    std::ofstream(backend.writable_directory() + "hello.txt") << "hi\0there";
     EXPECT_TRUE(files.exists("hello.txt"));
     EXPECT_EQ(files.read_text("hello.txt"), "hi");
 
@@ -48,7 +48,7 @@ TEST_F(Files, ReadWholeFileAndMissingFiles) {
 // Only a regular file within the limit is read: a directory or FIFO in a resource's place, or
 // a device, gives nothing at once instead of an exception, a hang or an endless read.
 TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
-    const std::string dir = backend.writable_dir();
+    const std::string dir = backend.writable_directory();
     std::filesystem::create_directory(dir + "folder");
     ASSERT_EQ(mkfifo((dir + "pipe").c_str(), 0600), 0);
     std::ofstream(dir + "four") << "four";

@@ -91,7 +91,7 @@ TEST_F(LayoutLoader, InsertsOtherDocumentsAndStopsSelfInclusion) {
     const std::string outer = write_file("outer.csb", R"({"root": {"children": [
         {"name": "slot", "type": "layout", "file": ")" + inner +
                                                           R"(", "position": [5, 5]},
-        {"name": "loop", "type": "layout", "file": ")" + backend.writable_dir() +
+        {"name": "loop", "type": "layout", "file": ")" + backend.writable_directory() +
                                                           R"(outer.csb"}]}})");
     Node* root = load_layout(outer);
     ASSERT_NE(root, nullptr);
@@ -163,7 +163,7 @@ TEST_F(LayoutLoader, TimelineLoopsFromStartAfterEnd) {
 
 TEST_F(LayoutLoader, NamedRangeAndEndBeyondDurationClamp) {
     auto timeline = load_layout_timeline(write_file("movie.csb", kMovie));
-    Node* root = load_layout(backend.writable_dir() + "movie.csb");
+    Node* root = load_layout(backend.writable_directory() + "movie.csb");
     scene->add_child(root);
     ASSERT_TRUE(timeline->play("tail", false));
     EXPECT_FALSE(timeline->play("nothing", false));

@@ -88,7 +88,7 @@ std::vector<std::pair<float, float>> uvs(const DrawList& list) {
 
 TEST_F(SpriteFrames, ImageDrawsRotatedFrameTurnedBack) {
     load_sprite_frames("ui_atlas.plist");
-    ImageView* image = ImageView::create(PictureRef{"", "ui_turned.png", ""});
+    ImageView* image = ImageView::create(PictureSource{"", "ui_turned.png", ""});
     image->set_anchor_point({0, 0});
     scene->add_child(image);
     EXPECT_EQ(image->content_size(), (Size{24, 16}));
@@ -105,7 +105,7 @@ TEST_F(SpriteFrames, ImageDrawsRotatedFrameTurnedBack) {
 
 TEST_F(SpriteFrames, ImageStretchesTrimmedFrameInsideItsSize) {
     load_sprite_frames("ui_atlas.plist");
-    ImageView* image = ImageView::create(PictureRef{"", "ui_plain.png", ""});
+    ImageView* image = ImageView::create(PictureSource{"", "ui_plain.png", ""});
     image->set_anchor_point({0, 0});
     image->set_content_size({68, 44});  // twice the untrimmed 34 x 22
     scene->add_child(image);

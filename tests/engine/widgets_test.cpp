@@ -24,7 +24,7 @@ std::vector<QuadSpan> spans(const DrawList& list) {
 }
 
 TEST_F(Widgets, LoadingBarCutsItsPictureByTextureCoordinates) {
-    LoadingBar* bar = LoadingBar::create(PictureRef{"ui_bar.png", "", ""});
+    LoadingBar* bar = LoadingBar::create(PictureSource{"ui_bar.png", "", ""});
     bar->set_anchor_point({0, 0});
     bar->set_position(100, 200);
     bar->set_content_size({200, 10});  // the 100-pixel picture stretched twice

@@ -39,7 +39,7 @@ public:
         options.view_size = view_size;
         options.resource_root = MORVEK_SOURCE_DIR "/resources/";
         backend = std::make_unique<engine::headless::HeadlessBackend>(options);
-        engine::FileUtils::instance().set_writable_path(backend->writable_dir());
+        engine::FileUtils::instance().set_writable_path(backend->writable_directory());
         director().create_view("flow");
         installed = std::make_unique<host::ScopedInstall>(host);
         preload_resources();
@@ -70,7 +70,7 @@ public:
 
     // The text of a stored key; empty when absent.
     std::string stored(const std::string& key) const {
-        std::ifstream in(backend->writable_dir() + key, std::ios::binary);
+        std::ifstream in(backend->writable_directory() + key, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 

@@ -19,7 +19,7 @@ TEST_F(GameEffects, TimeBonusNeedsFivePercentOfATimedClock) {
                           Case{120, 30, 500}, Case{0, 0, 0}, Case{-5, 3, 0}}) {
         SCOPED_TRACE(std::to_string(c.total) + " / " + std::to_string(c.left));
         LayerGame* layer = open_game("1");
-        std::remove((backend->writable_dir() + "llk_save_max_1").c_str());
+        std::remove((backend->writable_directory() + "llk_save_max_1").c_str());
         g->time_total = c.total;
         g->time_left = c.left;
         g->score_current = 40;

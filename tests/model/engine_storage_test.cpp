@@ -23,7 +23,7 @@ TEST(EngineStorage, SettingsSoundAndSavesUseTheEngine) {
     engine::headless::HeadlessOptions options;
     options.view_size = {720, 1280};
     engine::headless::HeadlessBackend backend(options);
-    const std::string dir = backend.writable_dir();
+    const std::string dir = backend.writable_directory();
     ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "ib_sound", std::ios::binary) << "false";
 

@@ -37,7 +37,7 @@ public:
     void play_effect(const std::string& file) override { effects.push_back(file); }
     void play_background_music(const std::string& file) override { music.push_back(file); }
     Size visible_size() override { return size; }
-    double clock_seconds() override { return clock; }
+    double wall_clock_seconds() override { return clock; }
     void warn(const std::string& message) override { warnings.push_back(message); }
 
     std::string path(const std::string& key) const { return dir + "/" + key; }

@@ -33,7 +33,7 @@ protected:
     }
 
     std::string write_file(const std::string& name, const std::string& text) {
-        const std::string path = backend.writable_dir() + name;
+        const std::string path = backend.writable_directory() + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

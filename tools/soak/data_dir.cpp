@@ -31,7 +31,7 @@ public:
     void play_effect(const std::string&) override {}
     void play_background_music(const std::string&) override {}
     Size visible_size() override { return {480, 800}; }
-    double clock_seconds() override { return 0; }
+    double wall_clock_seconds() override { return 0; }
 
 private:
     std::string dir_;

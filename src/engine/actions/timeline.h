@@ -5,17 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/picture_source.h"
+
 namespace engine {
-
-// A picture named by a layout document: a file, or a sprite frame (optionally with the atlas
-// that holds it).
-struct PictureRef {
-    std::string file;
-    std::string frame;
-    std::string plist;
-
-    bool empty() const { return file.empty() && frame.empty(); }
-};
 
 enum class Ease {
     linear,
@@ -64,7 +56,7 @@ struct KeyValue {
     std::array<float, 3> number{};  // x/y, sx/sy, r/g/b, or [0] alone
     bool flag = false;
     std::string text;
-    PictureRef picture;
+    PictureSource picture;
 };
 
 struct TimelineKey {

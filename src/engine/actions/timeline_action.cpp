@@ -19,7 +19,7 @@ std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 
-void apply_frame_picture(Node& node, const PictureRef& picture) {
+void apply_frame_picture(Node& node, const PictureSource& picture) {
     if (auto* image = dynamic_cast<ImageView*>(&node)) {
         image->load_texture(picture);
     } else if (auto* sprite = dynamic_cast<Sprite*>(&node)) {

@@ -27,7 +27,7 @@ struct Mapper {
 
 }  // namespace
 
-SpriteFrame resolve_picture(const PictureRef& picture) {
+SpriteFrame resolve_picture(const PictureSource& picture) {
     if (!picture.frame.empty()) {
         if (!picture.plist.empty()) load_sprite_frames(picture.plist);
         const SpriteFrame* frame = SpriteFrameCache::instance().find(picture.frame);

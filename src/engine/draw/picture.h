@@ -3,13 +3,13 @@
 #include "engine/draw/draw_context.h"
 #include "engine/scene/geometry.h"
 #include "engine/draw/sprite_frame.h"
-#include "engine/actions/timeline.h"
+#include "engine/draw/picture_source.h"
 
 namespace engine {
 
 // The frame a layout picture names: a file through the texture cache, or a sprite frame
 // (its atlas loaded first when named). Invalid, after one log line, when missing.
-SpriteFrame resolve_picture(const PictureRef& picture);
+SpriteFrame resolve_picture(const PictureSource& picture);
 
 // Mirrors the picture inside its trimmed rectangle, which itself stays in place.
 struct PictureFlip {

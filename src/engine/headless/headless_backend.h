@@ -60,7 +60,6 @@ public:
     std::size_t last_primitive_count() const { return last_primitives_; }
     const DrawList& last_draw_list() const;
     std::size_t live_texture_count() const { return textures_.size(); }
-    std::string writable_dir() const { return writable_; }
     void set_view_size(Size size) { view_size_ = size; }
     TextureFilter texture_filter(TextureHandle texture) const;
 
@@ -75,7 +74,7 @@ public:
     void submit(const DrawList& list) override;
     void present() override {}
     // The main loop's pace: exactly one frame interval per wait_for_next_frame.
-    double clock_seconds() override { return loop_clock_; }
+    double monotonic_seconds() override { return loop_clock_; }
     // Repeatable: the engine clock, so seeded runs give the same boards.
     double wall_clock_seconds() override;
     void wait_for_next_frame(double frame_interval) override { loop_clock_ += frame_interval; }

@@ -100,7 +100,7 @@ private:
         return !obj.contains(key) || color_value(obj[key], at(path, key), out);
     }
 
-    bool picture_value(const json& v, const std::string& path, PictureRef& out) {
+    bool picture_value(const json& v, const std::string& path, PictureSource& out) {
         if (v.is_string()) {
             out.file = v.get<std::string>();
             return true;
@@ -113,7 +113,7 @@ private:
         return true;
     }
 
-    bool picture(const json& obj, const char* key, const std::string& path, PictureRef& out) {
+    bool picture(const json& obj, const char* key, const std::string& path, PictureSource& out) {
         return !obj.contains(key) || picture_value(obj[key], at(path, key), out);
     }
 

@@ -48,17 +48,17 @@ struct LayoutNodeDesc {
     int tag = -1;
     std::vector<LayoutNodeDesc> children;
 
-    PictureRef picture;  // sprite, image; label_atlas character map (file)
+    PictureSource picture;  // sprite, image; label_atlas character map (file)
     bool flip_x = false;
     bool flip_y = false;
     bool additive = false;
 
-    PictureRef normal, pressed, disabled;  // button
+    PictureSource normal, pressed, disabled;  // button
     bool enabled = true;
     std::string title_text, title_font;
     LayoutColor title_color{255, 255, 255};
 
-    PictureRef texture;  // loading_bar
+    PictureSource texture;  // loading_bar
     float percent = 100;
     bool fill_from_right = false;
 
@@ -70,7 +70,7 @@ struct LayoutNodeDesc {
 
     std::optional<LayoutColor> background_color;  // panel
     std::uint8_t background_opacity = 255;
-    PictureRef background;
+    PictureSource background;
     bool clip = false;
 
     std::string file;  // layout: the nested document

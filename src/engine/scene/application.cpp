@@ -44,13 +44,13 @@ int Application::run(Backend& backend, const LoopHooks& hooks) {
         return 1;
     }
     std::vector<InputEvent> events;
-    double last = backend.clock_seconds();
+    double last = backend.monotonic_seconds();
     bool was_running = director.is_loop_running();
     while (!director.quit_requested() && !(hooks.should_stop && hooks.should_stop())) {
         events.clear();
         backend.poll_events(events);
         for (const InputEvent& e : events) director.dispatch(e);
-        const double now = backend.clock_seconds();
+        const double now = backend.monotonic_seconds();
         // A long stall (debugger, suspended laptop) must not fast-forward the game, and
         // time spent in the background does not count at all.
         double dt = std::clamp(now - last, 0.0, 0.25);

@@ -57,8 +57,9 @@ public:
     virtual void submit(const DrawList& list) = 0;
     virtual void present() = 0;
 
-    // Main loop services: only the backend's loop reads the real clock.
-    virtual double clock_seconds() = 0;
+    // Main loop services, for Application::run alone: a steady clock in seconds (never
+    // going back, unrelated to the date) and frame pacing.
+    virtual double monotonic_seconds() = 0;
     // Wall-clock seconds since the Unix epoch, for seeds; a backend with a virtual clock
     // may answer a fixed, repeatable value instead.
     virtual double wall_clock_seconds();

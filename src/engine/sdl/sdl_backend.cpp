@@ -388,7 +388,7 @@ bool SdlBackend::screenshot(const std::string& png_path) {
 
 // ---- clock and events ----
 
-double SdlBackend::clock_seconds() {
+double SdlBackend::monotonic_seconds() {
     if (options_.virtual_clock) return virtual_time_;
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());

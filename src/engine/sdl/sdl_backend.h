@@ -86,7 +86,7 @@ public:
     void set_texture_filter(TextureHandle texture, TextureFilter filter) override;
     void submit(const DrawList& list) override;
     void present() override;
-    double clock_seconds() override;
+    double monotonic_seconds() override;
     void wait_for_next_frame(double frame_interval) override;
     void poll_events(std::vector<InputEvent>& out) override;
     AudioEngine& audio() override { return audio_; }

@@ -18,8 +18,8 @@ Color3 multiply(Color3 a, Color3 b) {
 
 }  // namespace
 
-Button* Button::create(const PictureRef& normal, const PictureRef& pressed,
-                       const PictureRef& disabled) {
+Button* Button::create(const PictureSource& normal, const PictureSource& pressed,
+                       const PictureSource& disabled) {
     auto* button = make_node<Button>();
     button->load_textures(normal, pressed, disabled);
     return button;
@@ -33,8 +33,8 @@ Button::Button() : listener_(TouchListener::create()) {
     listener_->on_cancelled = [this](const Touch&) { highlighted_ = false; };
 }
 
-void Button::load_textures(const PictureRef& normal, const PictureRef& pressed,
-                           const PictureRef& disabled) {
+void Button::load_textures(const PictureSource& normal, const PictureSource& pressed,
+                           const PictureSource& disabled) {
     normal_ = normal.empty() ? SpriteFrame{} : resolve_picture(normal);
     pressed_ = pressed.empty() ? SpriteFrame{} : resolve_picture(pressed);
     disabled_ = disabled.empty() ? SpriteFrame{} : resolve_picture(disabled);

@@ -19,13 +19,13 @@ class Button : public PictureWidget {
 public:
     using ClickListener = std::function<void(Button*)>;
 
-    static Button* create(const PictureRef& normal = {}, const PictureRef& pressed = {},
-                          const PictureRef& disabled = {});
+    static Button* create(const PictureSource& normal = {}, const PictureSource& pressed = {},
+                          const PictureSource& disabled = {});
 
     Button();
     // Missing looks fall back: pressed to normal, disabled to normal tinted grey.
-    void load_textures(const PictureRef& normal, const PictureRef& pressed,
-                       const PictureRef& disabled);
+    void load_textures(const PictureSource& normal, const PictureSource& pressed,
+                       const PictureSource& disabled);
     void set_enabled(bool enabled);
     bool is_enabled() const { return enabled_; }
     bool is_highlighted() const { return highlighted_; }

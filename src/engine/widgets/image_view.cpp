@@ -4,13 +4,13 @@
 
 namespace engine {
 
-ImageView* ImageView::create(const PictureRef& picture) {
+ImageView* ImageView::create(const PictureSource& picture) {
     auto* view = make_node<ImageView>();
     if (!picture.empty()) view->load_texture(picture);
     return view;
 }
 
-bool ImageView::load_texture(const PictureRef& picture) {
+bool ImageView::load_texture(const PictureSource& picture) {
     return take_picture(picture, frame_);
 }
 

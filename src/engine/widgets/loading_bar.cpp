@@ -7,14 +7,14 @@
 
 namespace engine {
 
-LoadingBar* LoadingBar::create(const PictureRef& texture, float percent) {
+LoadingBar* LoadingBar::create(const PictureSource& texture, float percent) {
     auto* bar = make_node<LoadingBar>();
     if (!texture.empty()) bar->load_texture(texture);
     bar->set_percent(percent);
     return bar;
 }
 
-bool LoadingBar::load_texture(const PictureRef& texture) {
+bool LoadingBar::load_texture(const PictureSource& texture) {
     return take_picture(texture, frame_);
 }
 

@@ -10,9 +10,9 @@ class LoadingBar : public PictureWidget {
 public:
     enum class Direction { left, right };
 
-    static LoadingBar* create(const PictureRef& texture = {}, float percent = 100);
+    static LoadingBar* create(const PictureSource& texture = {}, float percent = 100);
 
-    bool load_texture(const PictureRef& texture);
+    bool load_texture(const PictureSource& texture);
     // Kept as given; drawing clamps it to 0..100.
     void set_percent(float percent) { percent_ = percent; }
     float percent() const { return percent_; }

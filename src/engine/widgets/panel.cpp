@@ -15,7 +15,7 @@ void Panel::set_background_color(Color3 color, std::uint8_t opacity) {
     background_color_ = Color4{color.r, color.g, color.b, opacity};
 }
 
-bool Panel::load_background(const PictureRef& picture) {
+bool Panel::load_background(const PictureSource& picture) {
     const SpriteFrame frame = resolve_picture(picture);
     if (!frame.valid()) return false;
     background_ = frame;

@@ -4,7 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/draw/sprite_frame.h"
-#include "engine/actions/timeline.h"
+#include "engine/draw/picture_source.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ public:
 
     void set_background_color(Color3 color, std::uint8_t opacity = 255);
     void clear_background_color() { background_color_.reset(); }
-    bool load_background(const PictureRef& picture);
+    bool load_background(const PictureSource& picture);
     // Cuts the panel's own drawing and its children's to its box (the box's window-aligned
     // bounds when the panel is rotated).
     void set_clipping(bool clip) { clip_ = clip; }

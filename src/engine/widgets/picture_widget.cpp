@@ -17,7 +17,7 @@ void PictureWidget::fit_to(const SpriteFrame& frame) {
     if (!custom_size_ && frame.valid()) Node::set_content_size(frame.original_size);
 }
 
-bool PictureWidget::take_picture(const PictureRef& picture, SpriteFrame& slot) {
+bool PictureWidget::take_picture(const PictureSource& picture, SpriteFrame& slot) {
     const SpriteFrame frame = resolve_picture(picture);
     if (!frame.valid()) return false;
     slot = frame;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actions/timeline.h"
+#include "engine/draw/picture_source.h"
 #include "engine/draw/sprite_frame.h"
 #include "engine/scene/node.h"
 
@@ -19,7 +19,7 @@ protected:
     void fit_to(const SpriteFrame& frame);
     // Resolves the picture into slot and fits to it; a missing picture keeps slot as it was
     // (after the resolver's log line) and returns false.
-    bool take_picture(const PictureRef& picture, SpriteFrame& slot);
+    bool take_picture(const PictureSource& picture, SpriteFrame& slot);
 
 private:
     bool custom_size_ = false;

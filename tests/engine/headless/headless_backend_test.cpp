@@ -82,8 +82,8 @@ TEST_F(Headless, RunForWithAnotherFrameInterval) {
 }
 
 TEST_F(Headless, DecodesPicturesToLearnTheirSize) {
-    FileUtils::instance().set_resource_root(backend.writable_dir());
-    write_bmp(backend.writable_dir() + "pic.bmp", 5, 3);
+    FileUtils::instance().set_resource_root(backend.writable_directory());
+    write_bmp(backend.writable_directory() + "pic.bmp", 5, 3);
     Texture* t = TextureCache::instance().add_image("pic.bmp");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->pixel_width(), 5);
@@ -95,8 +95,8 @@ TEST_F(Headless, DecodesPicturesToLearnTheirSize) {
 }
 
 TEST_F(Headless, DamagedOrMissingPictureLogsAndGivesNull) {
-    FileUtils::instance().set_resource_root(backend.writable_dir());
-    std::ofstream(backend.writable_dir() + "broken.png") << "not a picture";
+    FileUtils::instance().set_resource_root(backend.writable_directory());
+    std::ofstream(backend.writable_directory() + "broken.png") << "not a picture";
     EXPECT_EQ(TextureCache::instance().add_image("broken.png"), nullptr);
     EXPECT_EQ(TextureCache::instance().add_image("missing.png"), nullptr);
     EXPECT_EQ(log.warnings().size(), 2u);

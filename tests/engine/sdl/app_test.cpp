@@ -55,9 +55,9 @@ TEST(GameEntry, OpensTheViewTitledAndLaunchesTheMenu) {
 TEST(GameEntry, LeaderboardShowsEveryModesStoredBest) {
     const FreshGame fresh_game;
     engine::headless::HeadlessBackend backend;
-    engine::FileUtils::instance().set_writable_path(backend.writable_dir());
-    std::ofstream(backend.writable_dir() + "llk_save_max_1") << "1250";
-    std::ofstream(backend.writable_dir() + "llk_save_max_3") << "junk";
+    engine::FileUtils::instance().set_writable_path(backend.writable_directory());
+    std::ofstream(backend.writable_directory() + "llk_save_max_1") << "1250";
+    std::ofstream(backend.writable_directory() + "llk_save_max_3") << "junk";
     host::DesktopHost desktop;
     host_test::FakePresenter presenter;
     desktop.set_presenter(&presenter);
