@@ -28,12 +28,16 @@ UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "µs": 1e-6, "ms": 1e-3, "s": 1.0}
 
 @dataclass
 class Target:
-    """measured <= limit (in the figure's unit), or measured <= ratio x the figure `of`."""
+    """measured <= limit (in the figure's unit), or measured <= ratio x the figure `of`.
+
+    `limit_counter` names the benchmark's counter that holds the limit, when the benchmark
+    knows it best (the loading steps' own delays); `text` then describes it."""
 
     limit: Optional[float] = None
     ratio: Optional[float] = None
     of: str = ""
     text: str = ""
+    limit_counter: str = ""
 
 
 @dataclass
@@ -53,6 +57,9 @@ class Figure:
     value: Optional[float] = None  # seconds for times
     benchmark_label: str = ""  # what the benchmark says of itself (the renderer)
     note: str = ""
+    # Shown beside the figure, formatted with the benchmark's counters (the texture share).
+    details: str = ""
+    counters: dict = field(default_factory=dict)
 
     def is_time(self):
         return self.measure in ("cpu", "real") or self.measure.startswith("time:")
@@ -66,13 +73,19 @@ class Program:
     filter: str
     figures: list
     single: bool = False
-    pending: str = ""  # why there is no such program yet
+
+
+# bench_launch's argument: 0 the software renderer, 1 the accelerated one.
+RENDERERS = ("software", "accelerated")
 
 
 def figure_table():
     """The figures that matter, with their targets, grouped by the process that takes them."""
     f = Figure
     faster = "faster than the plain search"
+    menu = "≤ the preload steps' delays + 100 ms"
+    textures = ("textures {texture_MB:.1f} MB, {texture_share_pct:.0f} % of it "
+                "({textures:.0f} textures)")
     return [
         Program("bench_model", "BM_(path|hint)_", [
             f("path_fast", "Model", "Link path search, one query, 18 × 10 board half cleared",
@@ -111,6 +124,12 @@ def figure_table():
             f("sdl_cpu", "Engine", "Update and draw list of that frame, renderer left out",
               "BM_CpuOutsideRenderer", "cpu", "ms", Target(limit=1.0)),
         ]),
+        Program("bench_effects", "BM_", [
+            f("particle_update", "Engine", "Update of one particle system of 500 particles",
+              "BM_ParticleUpdate500", "cpu"),
+            f("particle_frame", "Engine", "Headless frame of 500 particles in one batch "
+              "(four systems)", "BM_ParticleFrame500InBatch", "cpu"),
+        ]),
         Program("bench_board", "BM_", [
             f("board_build", "Board", "Building the board panel, largest mode-3 board, "
               "1080 × 1920", "BM_BuildMode3Panel", "cpu", "ms", Target(limit=2.0)),
@@ -129,21 +148,26 @@ def figure_table():
               "and flying points", "BM_FireworksFrame", "time:per_frame", "ms",
               Target(limit=0.3)),
         ]),
-        Program("", "", [
-            f("start_frame", "Start-up", "Process start to the first drawn frame", "", "real",
-              "ms", Target(limit=250)),
-            f("start_menu", "Start-up", "Process start to the playable menu", "", "real",
-              target=Target(text="the preload steps' delays + 100 ms")),
-            f("level_peak", "Start-up", "Peak resident memory in a level of mode 3, "
-              "1080 × 1920", "", "peak_rss_MB", "MB", Target(limit=160)),
-        ], pending="no benchmark of the program's start and of a level's memory yet"),
+        # Each repetition spawns the program afresh, the first frame and the menu timed from
+        # the spawn on the real clock, the memory the level's peak in that process.
+        Program("bench_launch", "BM_", [
+            *[f(f"start_frame_{r}", "Start-up", "Process start to the first drawn frame",
+                f"BM_FirstFrame/{i}", "real", "ms", Target(limit=250))
+              for i, r in enumerate(RENDERERS)],
+            *[f(f"start_menu_{r}", "Start-up", "Process start to the playable menu",
+                f"BM_PlayableMenu/{i}", "real", "ms",
+                Target(limit_counter="target_ms", text=menu))
+              for i, r in enumerate(RENDERERS)],
+            *[f(f"level_peak_{r}", "Start-up", "Peak resident memory in a level of mode 3, "
+                "1080 × 1920", f"BM_PeakMemoryMode3Level/{i}", "peak_rss_MB", "MB",
+                Target(limit=160), details=textures)
+              for i, r in enumerate(RENDERERS)],
+        ]),
     ]
 
 
 def run_program(program, build_dir, repetitions, log):
     """Runs one program; returns (its JSON document, None) or (None, why there is none)."""
-    if program.pending:
-        return None, program.pending
     path = os.path.join(build_dir, "bench", program.name)
     if not os.access(path, os.X_OK):
         return None, f"{program.name} is not built"
@@ -171,7 +195,8 @@ def run_program(program, build_dir, repetitions, log):
 def benchmark_name(row):
     """The name with its arguments: "BM_GameFrame/min_time:3.000/real_time" is BM_GameFrame."""
     parts = row.get("run_name", row["name"]).split("/")
-    return "/".join(p for p in parts if ":" not in p and p not in ("real_time", "process_time"))
+    skip = ("real_time", "process_time", "manual_time")
+    return "/".join(p for p in parts if ":" not in p and p not in skip)
 
 
 def pick_row(rows, benchmark):
@@ -210,6 +235,8 @@ def fill(program, document, why):
                 fig.note = f"{fig.benchmark} has no counter {counter}"
         if row is not None:
             fig.benchmark_label = row.get("label", "")
+            fig.counters = {k: v for k, v in row.items()
+                            if isinstance(v, (int, float)) and not isinstance(v, bool)}
 
 
 def shown(fig):
@@ -226,6 +253,9 @@ def target_text(fig, figures):
     t = fig.target
     if t is None:
         return "—"
+    if t.limit_counter:
+        limit = fig.counters.get(t.limit_counter)
+        return t.text + (f" = {limit:,.0f} {fig.unit}" if limit is not None else "")
     if t.text:
         return t.text
     if t.ratio is not None:
@@ -244,9 +274,10 @@ def verdict(fig, figures):
         if other is None:
             return ""
         return "met" if fig.value <= t.ratio * other else "MISSED"
-    if t.limit is None:
+    limit = fig.counters.get(t.limit_counter) if t.limit_counter else t.limit
+    if limit is None:
         return ""
-    limit = t.limit * UNIT_SECONDS[fig.unit] if fig.is_time() else t.limit
+    limit = limit * UNIT_SECONDS[fig.unit] if fig.is_time() else limit
     return "met" if fig.value <= limit else "MISSED"
 
 
@@ -262,6 +293,11 @@ def comparison(fig, figures):
             parts.append(f"{other.label}: {other.note or 'not measured'}")
         else:
             parts.append(f"{other.label} {shown(other)} ({ratio_text(fig.value / other.value)})")
+    if fig.details:
+        try:
+            parts.append(fig.details.format(**fig.counters))
+        except (KeyError, ValueError):
+            parts.append("details not reported")
     return "; ".join(parts)
 
 
@@ -326,12 +362,15 @@ def markdown(programs, build_dir, repetitions, load):
         f"{repetitions} repetitions taken in one process per benchmark program, the "
         "repetitions of all its benchmarks interleaved in random order, so that figures "
         "compared on one row saw the same machine. Times are CPU time, except rendered frames "
-        "(wall time, the renderer's work included). \"Compared with\" gives the other figure "
-        "and the ratio of this row's figure to it. Peak memory is one run in a fresh process.",
+        "(wall time, the renderer's work included) and start-up (wall time from the "
+        "program's spawn, one fresh process per run). \"Details\" gives the figure compared "
+        "with and the ratio of this row's figure to it, or what the figure holds. The engine's "
+        "peak memory with every picture is one run in a fresh process; the peak in a level is "
+        "the median of the program's runs, one per repetition.",
         "",
         *machine_lines(build_dir, load),
         "",
-        "| Area | Figure | Median | Target | Result | Compared with |",
+        "| Area | Figure | Median | Target | Result | Details |",
         "|---|---|---|---|---|---|",
         *[row_text(f, figures) for f in rows],
         "",
@@ -367,7 +406,7 @@ def main():
           file=sys.stderr)
     # A program that ran and broke is a failure; one not built yet is only a gap.
     broken = [f for p in programs for f in p.figures
-              if f.note and not p.pending and not f.note.endswith("is not built")]
+              if f.note and not f.note.endswith("is not built")]
     return 1 if broken else 0
 
 
