@@ -200,8 +200,8 @@ def pause():
         button("button_music2", "btn_music_off", (240, 130), (72, 72), visible=False),
         button("button_sound", "btn_sound_on", (320, 130), (72, 72)),
         button("button_sound2", "btn_sound_off", (320, 130), (72, 72), visible=False),
-        text("label_hint", "retry   menu   music   sound", (200, 80), F_TEXT, 0.36, color=[150, 90, 50]),
-    ]), image("sp_oriad", "ad_area.png", (240, 150), (320, 50))])
+    ] + [text("label_hint_" + word, word, (x, 80), F_TEXT, 0.36, color=[150, 90, 50])
+         for word, x in (("retry", 80), ("menu", 160), ("music", 240), ("sound", 320))]), image("sp_oriad", "ad_area.png", (240, 150), (320, 50))])
     tracks = opening([pop_in("button_close", 10, 26)] +
                      [pop_in(n, 12 + 3 * i, 28 + i) for i, n in enumerate(
                          ["button_retry", "button_home", "button_music", "button_sound"])], 30)
