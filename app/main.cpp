@@ -42,6 +42,9 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     // The game lays its scenes out once for the view it starts with; a resized window shows
     // that view whole, scaled to fit. The viewer follows the window.
     s.keep_view_size = o.view.empty();
+    // The game is laid out for portrait screens up to the design's 480 x 800: a wider window
+    // (a landscape one) shows a portrait view between bars instead of a cut-off menu.
+    if (s.keep_view_size) s.max_view_aspect = 480.0f / 800.0f;
     return s;
 }
 

@@ -144,6 +144,18 @@ TEST_F(GameProgram, ResizedWindowMidLevelKeepsTheLevelPlayable) {
     EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
 }
 
+// A landscape window at start gets a portrait view of the design's proportions between bars,
+// never a menu cut off at the top.
+TEST_F(GameProgram, LandscapeWindowShowsAPortraitView) {
+    const fs::path shot = dir / "landscape.png";
+    const RunResult r = play(std::string(kToLevel) + ", link 2, state",
+                             "--size 1280x720 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(states(r.output).size(), 1u) << r.output;
+    EXPECT_EQ(field(states(r.output)[0], "playing"), "1") << r.output;
+    EXPECT_EQ(png_size(shot), std::make_pair(432, 720));
+}
+
 // Nothing can be stored: the game still plays, and says so once.
 TEST_F(GameProgram, DataDirectoryThatCannotBeMadePlaysWithOneWarning) {
     std::ofstream(dir / "a_file") << "not a directory";

@@ -173,7 +173,13 @@ void SdlBackend::update_sizes() {
         dh = wh;
     }
     output_ = {static_cast<float>(dw), static_cast<float>(dh)};
-    if (!view_fixed_) drawable_ = output_;
+    if (!view_fixed_) {
+        drawable_ = output_;
+        const float widest = drawable_.height * options_.max_view_aspect;
+        if (options_.keep_view_size && widest >= 1 && drawable_.width > widest) {
+            drawable_.width = std::floor(widest);
+        }
+    }
     view_fixed_ = options_.keep_view_size;
     input_.set_sizes({static_cast<float>(ww), static_cast<float>(wh)}, output_);
     letterbox_ = {0, 0, dw, dh};

@@ -35,6 +35,9 @@ struct SdlOptions {
     // fit and centred between black bars, and touches are mapped into it. Off, the view
     // follows the window.
     bool keep_view_size = false;
+    // With keep_view_size: the view made first is at most this many times as wide as it is
+    // tall (0: no limit); a wider window shows it between bars at its sides.
+    float max_view_aspect = 0;
     // Writable directory; empty: SDL's per-user preference directory.
     std::string writable_directory;
 };
