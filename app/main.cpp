@@ -56,7 +56,8 @@ app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr,
     plan.max_frames = o.frames;
     plan.screenshot = o.screenshot;
     plan.screenshot_after = o.after;
-    plan.skip_drawing = o.headless;
+    // Headless runs draw only what they capture, unless they are to show real timings.
+    plan.skip_drawing = o.headless && !o.real_time;
     if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script && !autoplay) {
         plan.max_frames = kDefaultHeadlessFrames;
     }

@@ -4,7 +4,8 @@
 //   loading steps' own delays are 15 x 0.03 + 5 x 0.2 + 0.5 = 1.95 s of that);
 // - peak memory: resident set at its highest in a level of mode 3 at 1080 x 1920, with the
 //   share of it that the cached textures' pixels take.
-// Each for the software and the accelerated renderer. Targets: 250 ms, 1950 + 100 ms, 160 MB.
+// Each for the software and the accelerated renderer, on the real clock with every frame
+// drawn. Targets: 250 ms, 1950 + 100 ms, 160 MB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -103,7 +104,7 @@ void BM_FirstFrame(benchmark::State& state) {
     const fs::path data = fresh_data_dir("first_frame");
     for (auto _ : state) {
         std::vector<std::string> args = base_args(software_arg(state), data);
-        args.insert(args.end(), {"--play", "wait 0.001, state"});
+        args.insert(args.end(), {"--real-time", "--play", "wait 0.001, state"});
         const Run run = spawn(args, "state ");
         if (run.first_line_ms < 0) {
             state.SkipWithError("the program printed no state");
@@ -152,7 +153,7 @@ void BM_PeakMemoryMode3Level(benchmark::State& state) {
     const fs::path data = fresh_data_dir("memory");
     for (auto _ : state) {
         std::vector<std::string> args = base_args(software_arg(state), data);
-        args.insert(args.end(), {"--size", "1080x1920", "--play",
+        args.insert(args.end(), {"--real-time", "--size", "1080x1920", "--play",
                                  "seed 1, until button_play3, tap button_play3, wait 0.6, "
                                  "tap button_play, wait 3, link 10, wait 1, memory"});
         const Run run = spawn(args, "memory ");
