@@ -37,6 +37,9 @@ void Application::set_animation_interval(double seconds) {
 int Application::run(Backend& backend, const LoopHooks& hooks) {
     Director& director = Director::instance();
     director.set_backend(&backend);
+    // The first frame accounts for the time the start took (the view, the launch), so timers
+    // started by the launch fire when they are due.
+    double last = backend.start_monotonic_seconds();
     init_view_attributes();
     if (!did_finish_launching()) {
         log_error("engine", "launch failed");
@@ -44,7 +47,6 @@ int Application::run(Backend& backend, const LoopHooks& hooks) {
         return 1;
     }
     std::vector<InputEvent> events;
-    double last = backend.monotonic_seconds();
     bool was_running = director.is_loop_running();
     while (!director.quit_requested() && !(hooks.should_stop && hooks.should_stop())) {
         events.clear();

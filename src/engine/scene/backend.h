@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
-#include "engine/scene/geometry.h"
 #include "engine/input/input_event.h"
+#include "engine/scene/geometry.h"
 
 namespace engine {
 
@@ -60,6 +60,9 @@ public:
     // Main loop services, for Application::run alone: a steady clock in seconds (never
     // going back, unrelated to the date) and frame pacing.
     virtual double monotonic_seconds() = 0;
+    // The reading the program's time counts from: the backend's start, so the first frame
+    // also covers making the view and launching. Defaults to now.
+    virtual double start_monotonic_seconds() { return monotonic_seconds(); }
     // Wall-clock seconds since the Unix epoch, for seeds; a backend with a virtual clock
     // may answer a fixed, repeatable value instead.
     virtual double wall_clock_seconds();

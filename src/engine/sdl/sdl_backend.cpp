@@ -52,6 +52,7 @@ Color4 FramePixels::at(int x, int y) const {
 }
 
 SdlBackend::SdlBackend(SdlOptions options) : options_(std::move(options)) {
+    started_ = monotonic_seconds();
     input_.set_window_lifecycle(!options_.hidden);
     video_ok_ = init_video();
     if (video_ok_) {

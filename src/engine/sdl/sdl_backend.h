@@ -90,6 +90,7 @@ public:
     void submit(const DrawList& list) override;
     void present() override;
     double monotonic_seconds() override;
+    double start_monotonic_seconds() override { return started_; }
     void wait_for_next_frame(double frame_interval) override;
     void poll_events(std::vector<InputEvent>& out) override;
     AudioEngine& audio() override { return audio_; }
@@ -126,6 +127,7 @@ private:
     SdlAudio audio_;
     std::string writable_;
     double virtual_time_ = 0;
+    double started_ = 0;            // monotonic_seconds() when the backend was made
     std::uint64_t frame_mark_ = 0;  // performance counter at the end of the last wait
 };
 

@@ -12,6 +12,7 @@
 #include "engine/actions/actions.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/engine_fixture.h"
 #include "engine/readers/layout_loader.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
@@ -19,7 +20,6 @@
 #include "engine/services/audio_engine.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
-#include "engine/engine_fixture.h"
 
 namespace engine::headless {
 namespace {
@@ -236,6 +236,28 @@ TEST_F(Headless, ApplicationRunCallsTheFrameHookAndStopsWhenTold) {
     EXPECT_NEAR(elapsed, 29.0 / 60, 1e-9);
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(director().scene_count(), 0u);  // shut down at the end
+}
+
+// A backend that started before the loop: the first frame covers that time (making the view,
+// launching), up to the stall limit, so a timer set at launch fires when it is due.
+TEST(HeadlessLoop, FirstFrameCoversTheTimeSinceTheBackendStarted) {
+    struct EarlyBackend : HeadlessBackend {
+        double head_start = 0;
+        double start_monotonic_seconds() override { return monotonic_seconds() - head_start; }
+    };
+    for (const auto& [head_start, first_dt] : {std::pair{0.2, 0.2}, {5.0, 0.25}}) {
+        EarlyBackend early;
+        early.head_start = head_start;
+        RecordingApp app;
+        std::vector<double> dts;
+        LoopHooks hooks;
+        hooks.after_frame = [&](double dt) { dts.push_back(dt); };
+        hooks.should_stop = [&] { return dts.size() == 2; };
+        EXPECT_EQ(app.run(early, hooks), 0);
+        ASSERT_EQ(dts.size(), 2u);
+        EXPECT_NEAR(dts[0], first_dt, 1e-9) << head_start;
+        EXPECT_DOUBLE_EQ(dts[1], 1.0 / 60);
+    }
 }
 
 TEST(HeadlessLifetime, OwnTemporaryWritableDirectoryGoesAway) {
