@@ -150,6 +150,10 @@ TEST(LayoutDocument, RejectsDamagedDocumentsWithOneLine) {
          R"({"root": {}, "timeline": {"tracks": [{"property": "visible", "keys": [{"frame": 1, "value": 1}]}]}})",
          "keys[0].value: expected true or false"},
         {"zero fps", R"({"root": {}, "timeline": {"fps": 0}})", "timeline.fps"},
+        // Numbers that later become whole frames or pixels are bounded where they are read.
+        {"huge fps", R"({"root": {}, "timeline": {"fps": 1e30}})", "timeline.fps"},
+        {"huge speed", R"({"root": {}, "timeline": {"speed": 1e30}})", "timeline.speed"},
+        {"huge cell", R"({"root": {"type": "label_atlas", "cell": [1e30, 10]}})", "root.cell"},
         {"reversed animation",
          R"({"root": {}, "timeline": {"animations": [{"name": "a", "start": 5, "end": 2}]}})",
          "bad frame range"},

@@ -237,5 +237,27 @@ TEST_F(LayoutLoader, FinishedTimelineStaysReadableAndPlaysAgain) {
     EXPECT_EQ(movie.timeline->current_frame(), -1);  // no frame shown anywhere
 }
 
+// A timeline made in code with a frame rate beyond reason still lands on frames of its range.
+TEST_F(LayoutLoader, TimelineOfAnyFrameRateStaysInItsRange) {
+    for (const bool loop : {true, false}) {
+        auto desc = std::make_shared<TimelineDesc>();
+        desc->duration = 10;
+        desc->fps = 1e30f;
+        desc->speed = 1e30f;
+        const auto timeline = TimelineAction::create(desc);
+        timeline->play(2, 9, loop);
+        Node* node = Node::create();
+        scene->add_child(node);
+        node->run_action(timeline);
+        for (int i = 0; i < 5; ++i) {
+            backend.step_frame();
+            EXPECT_GE(timeline->current_frame(), 2) << loop;
+            EXPECT_LE(timeline->current_frame(), 9) << loop;
+        }
+        EXPECT_EQ(timeline->is_done(), !loop);
+        node->remove_from_parent();
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -188,5 +188,30 @@ TEST_F(Widgets, ClippingPanelCutsItsChildrenToItsBox) {
     EXPECT_FALSE(list.commands()[1].clipped);
 }
 
+// A clipping panel placed or scaled far outside any screen still gives a clip rectangle of
+// whole pixels: off the view, never a wrapped integer that lands on it.
+TEST_F(Widgets, ClippingPanelFarAwayClipsToNothingOnScreen) {
+    for (const float far : {1e30f, -1e30f, 3e9f}) {
+        Panel* panel = Panel::create();
+        panel->set_position(far, far);
+        panel->set_content_size({100, 50});
+        panel->set_clipping(true);
+        Panel* inside = Panel::create();
+        inside->set_content_size({10, 10});
+        inside->set_background_color({255, 0, 0});
+        panel->add_child(inside);
+        scene->add_child(panel);
+        const DrawList& list = director().build_draw_list();
+        ASSERT_EQ(list.commands().size(), 1u) << far;
+        const ClipRect& clip = list.commands()[0].clip;
+        const bool off_view = clip.x >= 480 || clip.x + clip.width <= 0 || clip.y >= 800 ||
+                              clip.y + clip.height <= 0;
+        EXPECT_TRUE(off_view) << far << ": " << clip.x << ", " << clip.y;
+        EXPECT_GE(clip.width, 0) << far;
+        EXPECT_GE(clip.height, 0) << far;
+        panel->remove_from_parent();
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -141,8 +141,11 @@ void TimelineAction::apply_frame(int frame) {
     }
 }
 
+// Documents bound fps and speed when they are read; a timeline made in code is held to a
+// sane range here, so a frame number always fits an int.
 double TimelineAction::frames_per_second() const {
-    return static_cast<double>(timeline_->fps) * static_cast<double>(timeline_->speed);
+    const double fps = static_cast<double>(timeline_->fps) * static_cast<double>(timeline_->speed);
+    return std::isfinite(fps) ? std::clamp(fps, 1e-3, 1e6) : 60.0;
 }
 
 double TimelineAction::duration() const {
@@ -154,10 +157,10 @@ double TimelineAction::step(double dt) {
     elapsed_ += dt;
     const double fps = frames_per_second();
     // The epsilon lets 30 steps of 1/60 s land exactly on frame 30.
-    const auto frames = static_cast<long long>(std::floor(elapsed_ * fps + 1e-6));
+    const double frames = std::floor(elapsed_ * fps + 1e-6);
     const int span = end_ - start_;
     if (loop_) {
-        apply_frame(span == 0 ? start_ : start_ + static_cast<int>(frames % span));
+        apply_frame(span == 0 ? start_ : start_ + static_cast<int>(std::fmod(frames, span)));
         return 0;
     }
     if (frames < span) {

@@ -233,8 +233,12 @@ private:
             !text(v, "start", path, start) || !text(v, "text", path, out.text))
             return false;
         if (start.size() != 1) return fail(at(path, "start"), "expected one character");
-        if (out.cell.x <= 0 || out.cell.y <= 0)
-            return fail(at(path, "cell"), "expected a size above 0");
+        const auto cell_fits = [&](float side) {
+            return side > 0 && side <= static_cast<float>(limits_.max_cell_pixels);
+        };
+        if (!cell_fits(out.cell.x) || !cell_fits(out.cell.y))
+            return fail(at(path, "cell"), "expected a size above 0 and at most " +
+                                              std::to_string(limits_.max_cell_pixels));
         out.start_char = start[0];
         return true;
     }
@@ -257,8 +261,12 @@ private:
         if (!integer(v, "duration", path, duration) || !number(v, "fps", path, out.fps) ||
             !number(v, "speed", path, out.speed))
             return false;
-        if (out.fps <= 0) return fail(at(path, "fps"), "expected a number above 0");
-        if (out.speed <= 0) return fail(at(path, "speed"), "expected a number above 0");
+        if (!(out.fps > 0 && out.fps <= limits_.max_fps))
+            return fail(at(path, "fps"), "expected a number above 0 and at most " +
+                                             std::to_string(static_cast<int>(limits_.max_fps)));
+        if (!(out.speed > 0 && out.speed <= limits_.max_speed))
+            return fail(at(path, "speed"), "expected a number above 0 and at most " +
+                                               std::to_string(static_cast<int>(limits_.max_speed)));
         if (!tracks(v, path, out) || !animations(v, path, out)) return false;
         if (duration < -1 || duration > limits_.max_frame)
             return fail(at(path, "duration"), "out of range");

@@ -25,7 +25,15 @@ struct LayoutLimits {
     std::size_t max_tracks = 2000;
     std::size_t max_keys = 10000;  // per track
     int max_frame = 1000000;
+    // Timelines: frames per second and speed factor, each above 0 and at most this, so that
+    // the frame a time falls on always fits an integer.
+    float max_fps = 1000;
+    float max_speed = 1000;
+    int max_cell_pixels = 4096;  // a number label's digit cell
     int max_inserted_depth = 8;  // documents inserting documents
+    // Nodes of one loaded tree, inserted documents included: inserting each other a hundred
+    // times over, a few small documents would otherwise make billions.
+    std::size_t max_total_nodes = 50000;
 };
 
 // AngelCode text fonts.

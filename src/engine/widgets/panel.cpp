@@ -50,10 +50,14 @@ void Panel::begin_subtree(const DrawContext& context) {
         top = std::min(top, c.y);
         bottom = std::max(bottom, c.y);
     }
-    const int x = static_cast<int>(std::floor(left));
-    const int y = static_cast<int>(std::floor(top));
-    context.list.push_clip(
-        {x, y, static_cast<int>(std::ceil(right)) - x, static_cast<int>(std::ceil(bottom)) - y});
+    // Window pixels far beyond any screen (a layout may place a panel anywhere) are held to
+    // a range whose differences still fit an int; NaN counts as 0.
+    const auto pixel = [](float v) {
+        return static_cast<int>(std::clamp(std::isnan(v) ? 0.0f : v, -1e9f, 1e9f));
+    };
+    const int x = pixel(std::floor(left));
+    const int y = pixel(std::floor(top));
+    context.list.push_clip({x, y, pixel(std::ceil(right)) - x, pixel(std::ceil(bottom)) - y});
 }
 
 void Panel::end_subtree(const DrawContext& context) {
