@@ -5,6 +5,8 @@
 #include "engine/widgets/loading_bar.h"
 #include "engine/widgets/panel.h"
 #include "engine/widgets/text_bmfont.h"
+#include "engine/readers/reader_limits.h"
+#include "engine/services/file_utils.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {
@@ -102,6 +104,34 @@ TEST_F(LayoutLoader, InsertsOtherDocumentsAndStopsSelfInclusion) {
     EXPECT_NE(slot->find_descendant("deep"), nullptr);
     EXPECT_EQ(root->find_descendant("loop")->child_count(), 0u);  // left empty
     EXPECT_TRUE(log.contains("includes itself"));
+}
+
+std::size_t tree_size(const Node* node) {
+    std::size_t n = 1;
+    for (const Node* child : node->children()) n += tree_size(child);
+    return n;
+}
+
+// Small documents inserting each other a hundred times per level multiply: the whole tree,
+// inserts included, stops at the limit, the inserts past it left empty, with one line.
+TEST_F(LayoutLoader, InsertedDocumentsShareOneNodeBudget) {
+    warnings_expected = true;
+    FileUtils::instance().set_resource_root(backend.writable_directory());
+    const auto many = [](const std::string& node, int count) {
+        std::string text = R"({"root": {"children": [)";
+        for (int i = 0; i < count; ++i) text += (i ? "," : "") + node;
+        return text + "]}}";
+    };
+    write_file("leaf.csb", many("{}", 10));
+    write_file("middle.csb", many(R"({"type": "layout", "file": "leaf.csb"})", 100));
+    write_file("top.csb", many(R"({"type": "layout", "file": "middle.csb"})", 100));
+    Node* root = load_layout("top.csb");
+    ASSERT_NE(root, nullptr);
+    scene->add_child(root);
+    EXPECT_LE(tree_size(root), LayoutLimits{}.max_total_nodes);
+    EXPECT_GT(tree_size(root), LayoutLimits{}.max_total_nodes / 2);  // what fits is built
+    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_TRUE(log.contains("more than 50000 nodes"));
 }
 
 // "box" moves 2 points per frame over frames 0..60, and shows from frame 10.

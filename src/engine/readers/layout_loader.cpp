@@ -24,7 +24,14 @@ constexpr LayoutLimits kLimits;
 struct CachedDocument {
     LayoutDocument document;
     std::shared_ptr<const TimelineDesc> timeline;
+    std::size_t node_count = 0;  // of its own tree, not counting what it inserts
 };
+
+std::size_t count_nodes(const LayoutNodeDesc& d) {
+    std::size_t n = 1;
+    for (const LayoutNodeDesc& child : d.children) n += count_nodes(child);
+    return n;
+}
 
 using DocumentCache = std::map<std::string, std::shared_ptr<const CachedDocument>, std::less<>>;
 
@@ -42,6 +49,7 @@ std::shared_ptr<const CachedDocument> document(std::string_view file) {
     if (cached->document.empty()) return nullptr;
     cached->timeline =
         std::make_shared<const TimelineDesc>(cached->document.timeline.value_or(TimelineDesc{}));
+    cached->node_count = count_nodes(*cached->document.root);
     cache().emplace(std::string(file), cached);
     return cached;
 }
@@ -59,10 +67,12 @@ bool anchored_at_corner(LayoutNodeType type) {
 }
 
 // Builds nodes from descriptions; `files_` is the chain of documents being inserted, to stop
-// a document that includes itself.
+// a document that includes itself. An insert is made only while the whole tree stays within
+// the node budget, so documents inserting each other cannot multiply without bound.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(std::string_view file) : files_{std::string(file)} {}
+    TreeBuilder(std::string_view file, std::size_t root_nodes)
+        : files_{std::string(file)}, built_(root_nodes) {}
 
     Node* build(const LayoutNodeDesc& d) {
         Node* node = make(d);
@@ -144,6 +154,13 @@ private:
             return fail(source, "layout \"" + d.file + "\" includes itself");
         const auto nested = document(d.file);
         if (!nested) return fail(source, "inserted layout \"" + d.file + "\" not loaded");
+        if (built_ + nested->node_count > kLimits.max_total_nodes) {
+            if (over_budget_) return Node::create();
+            over_budget_ = true;
+            return fail(source, "tree of more than " + std::to_string(kLimits.max_total_nodes) +
+                                    " nodes: inserts past that are left empty");
+        }
+        built_ += nested->node_count;
         files_.push_back(d.file);
         Node* inner = build(*nested->document.root);
         files_.pop_back();
@@ -177,6 +194,8 @@ private:
     }
 
     std::vector<std::string> files_;
+    std::size_t built_;  // nodes of the tree so far, counted by document when it is inserted
+    bool over_budget_ = false;
 };
 
 }  // namespace
@@ -184,7 +203,7 @@ private:
 Node* load_layout(std::string_view file) {
     const auto doc = document(file);
     if (!doc) return nullptr;
-    TreeBuilder builder(file);
+    TreeBuilder builder(file, doc->node_count);
     return builder.build(*doc->document.root);
 }
 
