@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/services/file_utils.h"
+#include "engine/services/resource_names.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {
@@ -67,6 +68,21 @@ TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
     }
     std::string out;
     EXPECT_EQ(FileUtils::instance().read_file(dir + "four", 3, out), FileReadError::too_large);
+}
+
+TEST(ResourceNames, OnlyRelativeNamesWithoutAStepUpAreContained) {
+    const std::pair<std::string, bool> cases[] = {
+        {"tex/a.png", true},         {"a..b.png", true},      {"dir/.hidden", true},
+        {"./a.png", true},           {"", false},             {"/etc/passwd", false},
+        {"..", false},               {"../a.png", false},     {"tex/../../a.png", false},
+        {"tex/..", false},           {"tex//../a", false},    {std::string("a\0b", 3), false},
+    };
+    for (const auto& [name, contained] : cases) {
+        EXPECT_EQ(is_contained_name(name), contained) << name;
+        EXPECT_EQ(resource_sibling("csb/doc.csb", name).empty(), !contained) << name;
+    }
+    EXPECT_EQ(resource_sibling("csb/doc.csb", "tex/a.png"), "csb/tex/a.png");
+    EXPECT_EQ(resource_sibling("doc.csb", "a.png"), "a.png");
 }
 
 TEST_F(Files, LogCaptureSeesTagAndLevel) {

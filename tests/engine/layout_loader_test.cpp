@@ -88,14 +88,13 @@ TEST_F(LayoutLoader, MissingOrDamagedDocumentGivesNullAndOneLine) {
 
 TEST_F(LayoutLoader, InsertsOtherDocumentsAndStopsSelfInclusion) {
     warnings_expected = true;
-    const std::string inner = write_file("inner.csb", R"({"root": {"name": "inner_root",
+    FileUtils::instance().set_resource_root(backend.writable_directory());
+    write_file("inner.csb", R"({"root": {"name": "inner_root",
         "size": [50, 60], "children": [{"name": "deep"}]}})");
-    const std::string outer = write_file("outer.csb", R"({"root": {"children": [
-        {"name": "slot", "type": "layout", "file": ")" + inner +
-                                                          R"(", "position": [5, 5]},
-        {"name": "loop", "type": "layout", "file": ")" + backend.writable_directory() +
-                                                          R"(outer.csb"}]}})");
-    Node* root = load_layout(outer);
+    write_file("outer.csb", R"({"root": {"children": [
+        {"name": "slot", "type": "layout", "file": "inner.csb", "position": [5, 5]},
+        {"name": "loop", "type": "layout", "file": "outer.csb"}]}})");
+    Node* root = load_layout("outer.csb");
     ASSERT_NE(root, nullptr);
     scene->add_child(root);
     Node* slot = root->find_descendant("slot");

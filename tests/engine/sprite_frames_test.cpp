@@ -1,4 +1,5 @@
 // Atlases into the sprite-frame cache, and pictures drawn from trimmed and rotated frames.
+#include <filesystem>
 #include <fstream>
 
 #include "engine/widgets/image_view.h"
@@ -29,7 +30,8 @@ TEST_F(SpriteFrames, LoadsEveryFrameOnceWithItsTexture) {
 
 TEST_F(SpriteFrames, RejectsMissingAtlasTextureOrFramesOutsideIt) {
     warnings_expected = true;
-    const std::string texture = MORVEK_SOURCE_DIR "/tests/engine/fixtures/ui_atlas.png";
+    std::filesystem::copy_file(MORVEK_SOURCE_DIR "/tests/engine/fixtures/ui_atlas.png",
+                               backend.writable_directory() + "tex.png");
     const auto atlas = [&](const std::string& tex, const std::string& rect) {
         return "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</"
                "key><string>" +
@@ -46,8 +48,14 @@ TEST_F(SpriteFrames, RejectsMissingAtlasTextureOrFramesOutsideIt) {
         {"missing texture", write_file("a.plist", atlas("absent.png", "{{0,0},{4,4}}")),
          "absent.png"},
         // 40 x 10 turned covers 10 x 40 pixels: taller than the 32-pixel texture.
-        {"outside", write_file("b.plist", atlas(texture, "{{0,0},{40,10}}")),
+        {"outside", write_file("b.plist", atlas("tex.png", "{{0,0},{40,10}}")),
          "outside the texture"},
+        // Names inside an atlas stay inside the resources.
+        {"absolute texture",
+         write_file("c.plist", atlas(backend.writable_directory() + "tex.png", "{{0,0},{4,4}}")),
+         "names a file outside the resources"},
+        {"texture above", write_file("d.plist", atlas("../tex.png", "{{0,0},{4,4}}")),
+         "names a file outside the resources"},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -68,8 +76,8 @@ TEST_F(SpriteFrames, DamagedPictureIsOneWarningNamingIt) {
         "cut.plist",
         "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key>"
         "<string>{{0,0},{4,4}}</string></dict></dict><key>metadata</key><dict><key>format</key>"
-        "<integer>2</integer><key>textureFileName</key><string>" + cut +
-        "</string></dict></dict></plist>");
+        "<integer>2</integer><key>textureFileName</key><string>cut.png</string></dict></dict>"
+        "</plist>");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(load_sprite_frames(atlas), 0u);
         EXPECT_EQ(SpriteFrameCache::instance().find("a.png"), nullptr);

@@ -26,11 +26,6 @@ std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f);
 }
 
-// Names inside an emitter list must stay inside the resources.
-bool is_safe_name(const std::string& name) {
-    return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
-}
-
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(std::string_view file) {
@@ -69,7 +64,7 @@ void ParticleSystem::load_texture_from_config() {
         }
         return;
     }
-    if (!is_safe_name(name)) {
+    if (!is_contained_name(name)) {
         log_warning("particle",
                     config_.source_file + ": texture \"" + name + "\" leaves the resources");
         return;

@@ -100,9 +100,13 @@ SkeletonNode::SkeletonNode(SkeletonData data, SkeletonAtlas atlas, float scale)
 }
 
 void SkeletonNode::load_textures() {
-    const std::string folder = resource_directory(atlas_.source_file);
     for (const SkeletonAtlasPage& page : atlas_.pages) {
-        Texture* texture = TextureCache::instance().add_image(folder + page.file);
+        const std::string file = resource_sibling(atlas_.source_file, page.file);
+        if (file.empty()) {
+            log_warning("skeleton", atlas_.source_file + ": page \"" + page.file +
+                                        "\" names a file outside the resources");
+        }
+        Texture* texture = file.empty() ? nullptr : TextureCache::instance().add_image(file);
         if (texture) texture->set_antialias(page.linear);
         page_textures_.push_back(texture);
     }

@@ -19,7 +19,13 @@ std::shared_ptr<const LoadedFont> read_font(std::string_view fnt_file) {
     loaded->font = parse_bmfont(text, fnt_file);
     if (loaded->font.empty()) return nullptr;
     for (const std::string& page : loaded->font.pages) {
-        Texture* texture = TextureCache::instance().add_image(resource_sibling(fnt_file, page));
+        const std::string file = resource_sibling(fnt_file, page);
+        if (file.empty()) {
+            log_reader_error("bmfont", fnt_file,
+                             "page \"" + page + "\" names a file outside the resources");
+            return nullptr;
+        }
+        Texture* texture = TextureCache::instance().add_image(file);
         if (!texture) return nullptr;
         loaded->pages.push_back(texture);
     }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "engine/services/resource_names.h"
 
 namespace engine {
 
@@ -82,6 +85,16 @@ bool JsonFieldReader::text(const json& obj, const char* key, const std::string& 
     if (!obj.contains(key)) return true;
     if (!obj[key].is_string()) return fail(at(path, key), "expected a string");
     out = obj[key].get<std::string>();
+    return true;
+}
+
+bool JsonFieldReader::resource_name(const json& obj, const char* key, const std::string& path,
+                                    std::string& out) {
+    std::string name;
+    if (!text(obj, key, path, name)) return false;
+    if (!name.empty() && !is_contained_name(name))
+        return fail(at(path, key), "\"" + name + "\" names a file outside the resources");
+    out = std::move(name);
     return true;
 }
 

@@ -38,6 +38,9 @@ protected:
     // Like text, but a null value counts as absent.
     bool nullable_text(const json& obj, const char* key, const std::string& path,
                        std::string& out);
+    // A file name that must stay inside the resources (is_contained_name); "" is allowed.
+    bool resource_name(const json& obj, const char* key, const std::string& path,
+                       std::string& out);
     // Like text, but the key must be there.
     bool required_text(const json& obj, const char* key, const std::string& path,
                        std::string& out);

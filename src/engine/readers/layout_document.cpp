@@ -6,6 +6,7 @@
 
 #include "engine/readers/json_fields.h"
 #include "engine/readers/reader_log.h"
+#include "engine/services/resource_names.h"
 
 namespace engine {
 namespace {
@@ -103,11 +104,12 @@ private:
     bool picture_value(const json& v, const std::string& path, PictureSource& out) {
         if (v.is_string()) {
             out.file = v.get<std::string>();
-            return true;
+            if (out.file.empty() || is_contained_name(out.file)) return true;
+            return fail(path, "\"" + out.file + "\" names a file outside the resources");
         }
         if (!v.is_object()) return fail(path, "expected a file name or {\"frame\": ...}");
-        if (!text(v, "file", path, out.file) || !text(v, "frame", path, out.frame) ||
-            !text(v, "plist", path, out.plist))
+        if (!resource_name(v, "file", path, out.file) || !text(v, "frame", path, out.frame) ||
+            !resource_name(v, "plist", path, out.plist))
             return false;
         if (out.empty()) return fail(path, "names neither a file nor a frame");
         return true;
@@ -168,13 +170,13 @@ private:
             case LayoutNodeType::loading_bar:
                 return bar_keys(v, path, out);
             case LayoutNodeType::text_bmfont:
-                return text(v, "font", path, out.font) && text(v, "text", path, out.text);
+                return resource_name(v, "font", path, out.font) && text(v, "text", path, out.text);
             case LayoutNodeType::label_atlas:
                 return label_atlas_keys(v, path, out);
             case LayoutNodeType::panel:
                 return panel_keys(v, path, out);
             case LayoutNodeType::layout:
-                if (!text(v, "file", path, out.file)) return false;
+                if (!resource_name(v, "file", path, out.file)) return false;
                 return !out.file.empty() || fail(at(path, "file"), "a layout node needs a file");
             case LayoutNodeType::node:
                 return true;
@@ -183,9 +185,9 @@ private:
     }
 
     bool sprite_keys(const json& v, const std::string& path, LayoutNodeDesc& out) {
-        if (!text(v, "file", path, out.picture.file) ||
+        if (!resource_name(v, "file", path, out.picture.file) ||
             !text(v, "frame", path, out.picture.frame) ||
-            !text(v, "plist", path, out.picture.plist))
+            !resource_name(v, "plist", path, out.picture.plist))
             return false;
         if (v.contains("flip")) {
             const json& f = v["flip"];
@@ -211,7 +213,7 @@ private:
         const json& t = v["title"];
         const std::string p = at(path, "title");
         if (!t.is_object()) return fail(p, "expected {\"text\": ..., \"font\": ...}");
-        return text(t, "text", p, out.title_text) && text(t, "font", p, out.title_font) &&
+        return text(t, "text", p, out.title_text) && resource_name(t, "font", p, out.title_font) &&
                color(t, "color", p, out.title_color);
     }
 
@@ -229,7 +231,7 @@ private:
 
     bool label_atlas_keys(const json& v, const std::string& path, LayoutNodeDesc& out) {
         std::string start = "0";
-        if (!text(v, "chars", path, out.picture.file) || !pair(v, "cell", path, out.cell) ||
+        if (!resource_name(v, "chars", path, out.picture.file) || !pair(v, "cell", path, out.cell) ||
             !text(v, "start", path, start) || !text(v, "text", path, out.text))
             return false;
         if (start.size() != 1) return fail(at(path, "start"), "expected one character");

@@ -180,6 +180,11 @@ std::size_t load_sprite_frames(std::string_view name) {
     const AtlasDescription atlas = load_atlas_description(std::string(name));
     if (atlas.empty()) return 0;
     const std::string texture_file = resource_sibling(name, atlas.texture);
+    if (texture_file.empty()) {
+        log_reader_error("atlas", name,
+                         "texture \"" + atlas.texture + "\" names a file outside the resources");
+        return 0;
+    }
     Texture* texture = TextureCache::instance().add_image(texture_file);
     if (!texture) {
         // The texture cache named the picture; the atlas is not tried again, and its frames
