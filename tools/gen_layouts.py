@@ -225,8 +225,10 @@ def rate():
 
 def ad_gift():
     root = node("dialog_ad_gift", size=(480, 800), children=[dim(), dialog_box("", 420, [
-        text("label_level_caption", "Level", (196, 420), F_TITLE, 0.5, anchor=[1, 0.5]),
-        text("label_level", "1", (212, 420), F_TITLE, 0.5, anchor=[0, 0.5]),
+        # the word and the number meet right of the ribbon's centre: "Level 1" to "Level 99" sit
+        # in its middle
+        text("label_level_caption", "Level", (222, 420), F_TITLE, 0.5, anchor=[1, 0.5]),
+        text("label_level", "1", (238, 420), F_TITLE, 0.5, anchor=[0, 0.5]),
         # the gift box skeleton is added here at (0, -100)
         # the box, 150 tall, stands 100 below this point: clear of the ribbon and the gift button
         node("node_gift", (200, 312)),
