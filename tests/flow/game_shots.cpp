@@ -136,6 +136,19 @@ TEST_P(GameShots, FireworksOfAClearedLevel) {
     shoot("success");
 }
 
+TEST_P(GameShots, NoMovesNotice) {
+    choose_mode("1");
+    push_game();
+    ASSERT_TRUE(start_round());
+    step(2.0);
+    fill_without_moves();
+    // The idle check finds no pair within a few ticks; the title has dropped 2.9 s later.
+    for (int frame = 0; frame < 600 && !game()->is_over; ++frame) step_frame();
+    ASSERT_TRUE(game()->is_over);
+    step(3.2);
+    shoot("no_moves");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GameShots,
                          ::testing::Values(ScreenCase{"phone", {480, 800}},
                                            ScreenCase{"tall", {1080, 1920}},
