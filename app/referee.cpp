@@ -18,6 +18,20 @@ namespace app {
 
 namespace {
 
+// AddressSanitizer keeps freed blocks in quarantine, so resident memory says nothing there
+// (LeakSanitizer watches for leaks instead).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeans = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryMeans = false;
+#else
+constexpr bool kMemoryMeans = true;
+#endif
+#else
+constexpr bool kMemoryMeans = true;
+#endif
+
 LevelStart start_of(const MorvekManager& m) {
     return {m.game_level,    m.row_count, m.column_count, m.score_target, m.score_current,
             m.il_combo,      m.time_total, m.time_left,   m.screen_map,   m.screen_symbol};
@@ -246,7 +260,7 @@ void Referee::sample_memory() {
     figures_.rss_peak_kb = std::max(figures_.rss_peak_kb, rss);
     if (figures_.levels <= kWarmUpLevels) {
         memory_baseline_kb_ = std::max(memory_baseline_kb_, rss);
-    } else if (rss > memory_baseline_kb_ + kMemorySlackKb) {
+    } else if (kMemoryMeans && rss > memory_baseline_kb_ + kMemorySlackKb) {
         fail("resident memory grew from " + std::to_string(memory_baseline_kb_) + " KB after " +
              std::to_string(kWarmUpLevels) + " levels to " + std::to_string(rss) + " KB");
     }

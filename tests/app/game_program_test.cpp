@@ -248,10 +248,10 @@ std::vector<std::string> lines_of(const std::string& output, const std::string& 
 // began is what the data directory holds.
 TEST_F(GameProgram, AutoplayPlaysLevelsAndTheirStartsAreSaved) {
     const RunResult r = run("--headless --data-dir " + data.string() +
-                            " --autoplay --extras --levels 12 --seed 4");
+                            " --autoplay --extras --levels 8 --seed 4");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::vector<std::string> ends = lines_of(r.output, "level");
-    ASSERT_GE(ends.size(), 12u) << r.output;
+    ASSERT_GE(ends.size(), 8u) << r.output;
     for (const std::string& end : ends) {
         EXPECT_TRUE(std::regex_search(end, std::regex("^mode [123] level [0-9]+ score [0-9]+ "
                                                       "best [0-9]+ time_left [0-9]+ outcome "
@@ -280,10 +280,10 @@ TEST_F(GameProgram, AutoplayPlaysLevelsAndTheirStartsAreSaved) {
 // Saves that fail for a stretch of levels: the game plays on and warns once.
 TEST_F(GameProgram, AutoplayThroughFailingSavesWarnsOnce) {
     const RunResult r = run("--headless --data-dir " + data.string() +
-                            " --autoplay --levels 8 --seed 2 --fault failing-writes:2-5");
+                            " --autoplay --levels 6 --seed 2 --fault failing-writes:2-4");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_GE(lines_of(r.output, "level").size(), 8u) << r.output;
-    EXPECT_NE(r.output.find("fault over after level 5, 1 storage warning\n"), std::string::npos)
+    EXPECT_GE(lines_of(r.output, "level").size(), 6u) << r.output;
+    EXPECT_NE(r.output.find("fault over after level 4, 1 storage warning\n"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }

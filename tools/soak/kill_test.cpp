@@ -122,7 +122,7 @@ private:
         const bool aim_at_save = unit(random_) < options_.save_share;
         // A random instant from the start; or, from an armed moment on, the next save.
         const double deadline = aim_at_save ? 0.05 + 0.6 * unit(random_) : 0.02 + 1.5 * unit(random_);
-        const std::vector<std::string> args = {"--headless", "--data-dir", dir_, "--autoplay",
+        const std::vector<std::string> args = {"--headless", "--software", "--data-dir", dir_, "--autoplay",
                                                "--extras", "--levels", "1000000", "--seed",
                                                std::to_string(seed)};
         bool created = false;

@@ -131,8 +131,9 @@ private:
         std::string fault;
         const long a = std::max(1L, options_.per_run / 4);
         const long b = std::max(a, options_.per_run / 2);
-        if (r % 6 == 3) fault = "failing-writes:" + std::to_string(a) + "-" + std::to_string(b);
-        if (r % 6 == 5) fault = "read-only:" + std::to_string(a) + "-" + std::to_string(b);
+        // Cadences prime to the number of sizes, so that every size meets both faults.
+        if (r % 5 == 3) fault = "failing-writes:" + std::to_string(a) + "-" + std::to_string(b);
+        if (r % 7 == 5) fault = "read-only:" + std::to_string(a) + "-" + std::to_string(b);
 
         DataState before = read_data_dir(track.dir);
         if (std::string e = damaged_slots(before); !e.empty()) return fail("before run: " + e);
@@ -147,7 +148,8 @@ private:
             ++totals_.damaged;
         }
 
-        std::vector<std::string> args = {"--headless", "--size", track.size, "--data-dir",
+        // Nothing is drawn: the software renderer spares the GL driver's start and its leaks.
+        std::vector<std::string> args = {"--headless", "--software", "--size", track.size, "--data-dir",
                                          track.dir,    "--autoplay", "--levels",
                                          std::to_string(options_.per_run), "--seed",
                                          std::to_string(seed)};
