@@ -129,8 +129,6 @@ void Referee::check_dialogs() {
 }
 
 void Referee::begin_round(LayerGame& game) {
-    const bool first_of_mode = !played_[g->mode];
-    played_[g->mode] = true;
     round_ = Round{};
     round_.open = true;
     round_layer_ = engine::WeakNode(&game);
@@ -157,38 +155,45 @@ void Referee::begin_round(LayerGame& game) {
         fail(e);
     }
     check_board(game);
-    const bool saved = check_slot("continue", false);
-    if (check_slot("begin", first_of_mode) && saved) {
-        // Both slots hold this start: the mode's last good one.
-        last_good_[round_.mode] = round_.start;
-        faulted_since_good_[round_.mode] = fault_;
-    } else if (fault_) {
-        ++failed_saves_;
-    }
+    check_saved_start();
     check_best("at the level's start");
     if (g->score_max < load_best(g->mode)) fail("best score in play below the stored one");
 }
 
-// True when the slot holds this level's start; a slot that may lag behind (saves failed, or a
-// kill between the two writes) is checked for what it must still hold.
-bool Referee::check_slot(const std::string& slot, bool first_of_mode) {
-    const auto loaded = load_slot(round_.mode, slot);
-    if (loaded && same_start(*loaded, round_.start)) return true;
-    const std::string name = "saved game " + slot + " of mode " + round_.mode;
-    if (fault_ || faulted_since_good_[round_.mode]) {
-        // Saves failed: the slot still holds the last start it was seen to hold.
-        const auto good = last_good_.find(round_.mode);
-        if (good != last_good_.end() && (!loaded || !same_start(*loaded, good->second))) {
-            fail(name + " lost the last start that was saved (level " +
-                 std::to_string(good->second.game_level) + ")");
-        }
-        return false;
+// Both slots hold the level's start: they are written together at every level start. Two
+// things part them. Saves that failed: both still hold the last start saved. A program killed
+// between the two writes: they stand a level apart (one of them this level's) until the mode's
+// next level start; the kill test checks what they hold then.
+void Referee::check_saved_start() {
+    const std::string& mode = round_.mode;
+    const auto cont = load_slot(mode, "continue");
+    const auto begin = load_slot(mode, "begin");
+    const bool cont_holds = cont && same_start(*cont, round_.start);
+    const bool begin_holds = begin && same_start(*begin, round_.start);
+    if (cont_holds && begin_holds) {
+        last_good_[mode] = round_.start;
+        faulted_since_good_[mode] = fault_;
+        in_step_[mode] = true;
+        return;
     }
-    // A program killed between the two writes of a level start leaves "begin" behind
-    // "continue" (or not yet made) until the next start; the kill test checks what it holds.
-    if (slot == "begin" && first_of_mode) return false;
-    fail(name + (loaded ? " does not hold the level's start" : " does not load"));
-    return false;
+    if (fault_) ++failed_saves_;
+    if (fault_ || faulted_since_good_[mode]) {
+        const auto good = last_good_.find(mode);
+        if (good == last_good_.end()) return;
+        for (const auto* slot : {&cont, &begin}) {
+            if (!*slot || !same_start(**slot, good->second)) {
+                fail("saved game " + std::string(slot == &cont ? "continue" : "begin") +
+                     " of mode " + mode + " lost the last start that was saved (level " +
+                     std::to_string(good->second.game_level) + ")");
+            }
+        }
+        return;
+    }
+    if (!in_step_[mode] && (cont_holds || begin_holds)) return;
+    const bool cont_wrong = !cont_holds;
+    const auto& wrong = cont_wrong ? cont : begin;
+    fail("saved game " + std::string(cont_wrong ? "continue" : "begin") + " of mode " + mode +
+         (wrong ? " does not hold the level's start" : " does not load"));
 }
 
 void Referee::check_best(const std::string& when) {

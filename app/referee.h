@@ -94,7 +94,7 @@ private:
     void begin_round(LayerGame& game);
     void watch_round(LayerGame& game);
     void end_round(const std::string& outcome, const std::string& then);
-    bool check_slot(const std::string& slot, bool first_of_mode);
+    void check_saved_start();
     void check_best(const std::string& when);
     void check_board(const LayerGame& game);
     void check_dialogs();
@@ -108,11 +108,11 @@ private:
     std::string failure_;
     bool fault_ = false;
     // Per mode: the last start both slots were seen to hold, whether a save may have failed
-    // since, the stored best score last read, and whether a round of it was played in this run.
+    // since, the stored best score last read, and whether both slots were seen in step.
     std::map<std::string, LevelStart> last_good_;
     std::map<std::string, bool> faulted_since_good_;
     std::map<std::string, int64_t> stored_best_;
-    std::map<std::string, bool> played_;
+    std::map<std::string, bool> in_step_;
     long memory_baseline_kb_ = 0;
     long failed_saves_ = 0;
 };

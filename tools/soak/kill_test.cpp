@@ -7,13 +7,16 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "data_dir.h"
 #include "program_run.h"
@@ -43,6 +46,44 @@ struct SwitchKnowledge {
     bool allows(bool stored) const { return stored == value || (previous && *previous == stored); }
 };
 
+// What each saved-game slot of a mode may hold after a kill. A level start writes both slots,
+// "continue" then "begin", and the autoplay's lines tell when one is due (a won level, a lost
+// one left home) and when it is done (the next level begins). In between, a slot holds the old
+// start or the new. A retry or a resume only reads a slot, so it changes nothing.
+struct SlotKnowledge {
+    std::vector<SavedStart> cont;
+    std::vector<SavedStart> begin;
+    bool due = false;
+
+    void on_line(const std::string& line) {
+        SaveKnowledge step;
+        step.on_line(line);
+        if (starts_with(line, "begin")) {
+            // A mode chosen with nothing stored has just written its first start.
+            if (due || (cont.empty() && begin.empty())) cont = begin = {*step.begun};
+            due = false;
+        } else if (step.pending) {
+            due = true;
+            for (auto* slot : {&cont, &begin}) {
+                if (std::find(slot->begin(), slot->end(), *step.pending) == slot->end()) {
+                    slot->push_back(*step.pending);
+                }
+            }
+        }
+    }
+    // Never saved: nothing, or the first level's start a mode's first choice is writing.
+    bool allows(const std::vector<SavedStart>& slot, const std::optional<SavedStart>& held) const {
+        if (slot.empty()) return !held || *held == SavedStart{1, 0};
+        return held && std::find(slot.begin(), slot.end(), *held) != slot.end();
+    }
+    // What is stored now is all the next run starts from.
+    void stored(const std::optional<SavedStart>& c, const std::optional<SavedStart>& b) {
+        cont = c ? std::vector<SavedStart>{*c} : std::vector<SavedStart>{};
+        begin = b ? std::vector<SavedStart>{*b} : std::vector<SavedStart>{};
+        due = false;
+    }
+};
+
 class KillTest {
 public:
     explicit KillTest(const SoakOptions& options)
@@ -50,6 +91,7 @@ public:
 
     int run() {
         fs::create_directories(dir_);
+        transcript_.open(options_.work_dir + "/kill.out");
         inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (inotify_ < 0 || inotify_add_watch(inotify_, dir_.c_str(), IN_CREATE) < 0) {
             std::printf("kill test: cannot watch %s\n", dir_.c_str());
@@ -79,8 +121,12 @@ public:
 
 private:
     bool fail(const std::string& what) {
-        std::printf("kill test FAILED: %s\n  files kept in %s\n", what.c_str(),
-                    options_.work_dir.c_str());
+        std::string said;
+        for (std::size_t i = seen_.size() > 12 ? seen_.size() - 12 : 0; i < seen_.size(); ++i) {
+            said += "  " + seen_[i] + "\n";
+        }
+        std::printf("kill test FAILED: %s\n  the run's last lines:\n%s  files kept in %s\n",
+                    what.c_str(), said.c_str(), options_.work_dir.c_str());
         return false;
     }
 
@@ -101,10 +147,7 @@ private:
         if (starts_with(line, "begin")) ++begins_;
         if (starts_with(line, "level")) ++ends_;
         if (starts_with(line, "begin") || starts_with(line, "level")) {
-            const std::string mode = field(line, "mode");
-            // A level begun after a save was due: both slots were written before it.
-            if (starts_with(line, "begin") && saves_[mode].pending) stale_begin_.erase(mode);
-            saves_[mode].on_line(line);
+            saves_[field(line, "mode")].on_line(line);
         } else if (starts_with(line, "switch")) {
             std::istringstream in(line);
             std::string word, which;
@@ -131,6 +174,8 @@ private:
         if (!run.started()) return fail("cannot start " + options_.program);
         const auto started = Clock::now();
         std::vector<std::string> lines;
+        std::vector<std::string>& seen = seen_;
+        seen.clear();
         bool first_line_seen = false;
         bool killed = false;
         bool open = true;
@@ -140,6 +185,7 @@ private:
             lines.clear();
             open = run.read_lines(lines);
             for (const std::string& line : lines) note(line);
+            seen.insert(seen.end(), lines.begin(), lines.end());
             if (!lines.empty() && !first_line_seen) {
                 first_line_seen = true;
                 if (!check_restart(run.pid())) return false;
@@ -165,12 +211,21 @@ private:
         }
         const int code = run.wait();
         if (!killed || code != 128 + 9) {
-            return fail("run " + std::to_string(k) + " ended by itself with " +
-                        std::to_string(code) + " (see " + options_.work_dir + "/kill.err)");
+            lines.clear();
+            run.read_lines(lines);
+            seen.insert(seen.end(), lines.begin(), lines.end());
+            return fail("run " + std::to_string(k) + " (seed " + std::to_string(seed) +
+                        ") ended by itself with " + std::to_string(code) + "; its log: " +
+                        options_.work_dir + "/kill.err");
         }
         lines.clear();
         run.read_lines(lines);
         for (const std::string& line : lines) note(line);
+        seen.insert(seen.end(), lines.begin(), lines.end());
+        transcript_ << "run " << k << " pid " << run.pid() << " seed " << seed
+                    << (aim_at_save ? " aimed at a save" : " at a random instant") << "\n";
+        for (const std::string& line : seen) transcript_ << "  " << line << "\n";
+        transcript_.flush();
         return check_after_kill(k, run.pid());
     }
 
@@ -191,28 +246,19 @@ private:
         const std::string after = "after kill " + std::to_string(k) + ": ";
         if (std::string e = damaged_slots(state); !e.empty()) return fail(after + e);
         for (const char* mode : {"1", "2", "3"}) {
-            const SaveKnowledge& known = saves_[mode];
-            for (const char* slot : {"continue", "begin"}) {
-                const Slot& s = state.slots.at(std::string(mode) + " " + slot);
-                ++slots_checked_;
-                if (!s.start) {
-                    if (known.begun) return fail(after + "mode " + mode + " " + slot + " is gone");
-                    continue;
-                }
-                // A mode not yet begun is being set up: its first level's start is all it may
-                // hold. A kill between the two writes of a start leaves "begin" behind until
-                // the next start.
-                const bool fresh = !known.begun && *s.start == SavedStart{1, 0};
-                const auto stale = stale_begin_.find(mode);
-                const bool lagging = std::string(slot) == "begin" && stale != stale_begin_.end() &&
-                                     stale->second == *s.start;
-                if (!fresh && !lagging && !known.allows(*s.start)) {
-                    return fail(after + "mode " + mode + " " + slot + " holds " +
-                                describe(s.start) + "; the last level begun was " +
-                                describe(known.begun) + ", the one being saved " +
-                                describe(known.pending));
-                }
+            SlotKnowledge& known = saves_[mode];
+            const std::optional<SavedStart>& cont = state.slots.at(std::string(mode) + " continue").start;
+            const std::optional<SavedStart>& begin = state.slots.at(std::string(mode) + " begin").start;
+            slots_checked_ += 2;
+            for (const auto& [name, held, allowed] :
+                 {std::tuple{"continue", cont, &known.cont}, std::tuple{"begin", begin, &known.begin}}) {
+                if (known.allows(*allowed, held)) continue;
+                std::string may;
+                for (const SavedStart& a : *allowed) may += (may.empty() ? "" : " or ") + describe(a);
+                return fail(after + "mode " + mode + " " + name + " holds " + describe(held) +
+                            ", it may hold " + (may.empty() ? "nothing or level 1 score 0" : may));
             }
+            known.stored(cont, begin);
             int64_t& floor = best_floor_[mode];
             if (state.best.at(mode) < floor) {
                 return fail(after + "best score of mode " + mode + " fell from " +
@@ -228,23 +274,6 @@ private:
             s.value = stored;
             s.previous.reset();
         }
-        // The next run resumes each mode from what is stored now.
-        for (const char* mode : {"1", "2", "3"}) {
-            SaveKnowledge& known = saves_[mode];
-            const auto& cont = state.slots.at(std::string(mode) + " continue").start;
-            const auto& begin = state.slots.at(std::string(mode) + " begin").start;
-            if (cont) {
-                known.begun = *cont;
-                known.pending.reset();
-            }
-            if (begin && cont && !(*begin == *cont)) {
-                stale_begin_[mode] = *begin;
-            } else if (!begin || !cont) {
-                // keep what was known
-            } else {
-                stale_begin_.erase(mode);
-            }
-        }
         return true;
     }
 
@@ -252,10 +281,11 @@ private:
     std::string dir_;
     std::mt19937 random_;
     int inotify_ = -1;
-    std::map<std::string, SaveKnowledge> saves_;
+    std::map<std::string, SlotKnowledge> saves_;
     std::map<std::string, SwitchKnowledge> switches_;
     std::map<std::string, int64_t> best_floor_;
-    std::map<std::string, SavedStart> stale_begin_;
+    std::vector<std::string> seen_;  // the current run's output
+    std::ofstream transcript_;       // every run's output
     long aimed_ = 0;
     long inside_saves_ = 0;
     long begins_ = 0;
