@@ -280,23 +280,7 @@ void Referee::check_board(const LayerGame& game) {
     if (std::string e = check_pairs(g->screen_map, g->screen_symbol); !e.empty()) return fail(e);
     const PanelGame* panel = game.board_panel;
     if (!panel) return;
-    const auto rows = static_cast<std::size_t>(g->row_count);
-    const auto columns = static_cast<std::size_t>(g->column_count);
-    if (panel->sprites.size() != rows) return fail("sprite table has the wrong row count");
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (panel->sprites[r].size() != columns) {
-            return fail("sprite table has the wrong column count");
-        }
-        for (std::size_t c = 0; c < columns; ++c) {
-            const int32_t symbol = g->screen_symbol[r][c];
-            const bool filled = g->screen_map[r][c] == 1 && symbol >= 0;
-            const SpriteMorvek* sprite = panel->sprites[r][c];
-            const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
-            if (filled && !sprite) return fail("filled cell without a sprite" + at);
-            if (!filled && sprite) return fail("sprite on an empty cell" + at);
-            if (sprite && sprite->symbol != symbol) return fail("sprite shows another symbol" + at);
-        }
-    }
+    if (std::string e = panel->sprite_table_fault(); !e.empty()) return fail(e);
 }
 
 void Referee::check_hint(const std::vector<CellPoint>& hint) {

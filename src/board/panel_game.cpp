@@ -1,6 +1,7 @@
 // PanelGame construction: containers, map pieces and the symbols' fall into place.
 #include "board/panel_game.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -195,4 +196,24 @@ void PanelGame::of_init_symbol_single(int row, int column) {
          engine::JumpBy::create(0.3, {0, 0}, cell_width * 0.3f, 1)});
     fall->set_tag(board_cells::kPlaceTag);
     sprite->run_action(fall);
+}
+
+std::string PanelGame::sprite_table_fault() const {
+    const auto rows = static_cast<std::size_t>(std::max<int64_t>(g->row_count, 0));
+    const auto columns = static_cast<std::size_t>(std::max<int64_t>(g->column_count, 0));
+    if (sprites.size() != rows) return "sprite table has the wrong row count";
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (sprites[r].size() != columns) return "sprite table has the wrong column count";
+        for (std::size_t c = 0; c < columns; ++c) {
+            const int32_t symbol = g->screen_symbol[r][c];
+            const bool filled = g->screen_map[r][c] == 1 && symbol >= 0;
+            const SpriteMorvek* sprite = sprites[r][c];
+            const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
+            if (filled && !sprite) return "filled cell without a sprite" + at;
+            if (!filled && sprite) return "sprite on an empty cell" + at;
+            if (sprite && sprite->symbol != symbol) return "sprite shows another symbol" + at;
+            if (sprite && !sprite->parent()) return "sprite off the board" + at;
+        }
+    }
+    return {};
 }

@@ -53,6 +53,10 @@ public:
     void of_music_init();
     void of_music_step();
 
+    // Empty while every filled cell of the model has its sprite on the board showing its
+    // symbol and no empty cell has one; else what is wrong, for the invariant checkers.
+    std::string sprite_table_fault() const;
+
     int32_t idle_ticks = 0;
     uint64_t sound_step = 0;
     std::vector<std::string> sounds;
