@@ -155,6 +155,3 @@ bool board_cleared(const IntMatrix& map, const IntMatrix& symbols) {
     return true;
 }
 
-IntMatrix mirrored(const IntMatrix& matrix) {
-    return {matrix.rbegin(), matrix.rend()};
-}

@@ -24,4 +24,3 @@ std::string check_path(const IntMatrix& map, const IntMatrix& symbols,
 // True when some two cells of equal symbol are joined by empty playable cells.
 bool any_pair_links(const IntMatrix& map, const IntMatrix& symbols);
 bool board_cleared(const IntMatrix& map, const IntMatrix& symbols);
-IntMatrix mirrored(const IntMatrix& matrix);

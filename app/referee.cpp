@@ -44,14 +44,10 @@ bool same_scalars(const LevelStart& a, const LevelStart& b) {
            a.time_total == b.time_total && a.time_left == b.time_left;
 }
 
-// A slot read back gives the board with its rows reversed; a board that was itself read back
-// (a resumed or retried level) comes back as it is shown.
+// A slot read back gives exactly the level's start as it was dealt.
 bool same_start(const LevelStart& loaded, const LevelStart& start) {
-    if (!same_scalars(loaded, start)) return false;
-    const bool as_is =
-        loaded.screen_map == start.screen_map && loaded.screen_symbol == start.screen_symbol;
-    return as_is || (loaded.screen_map == mirrored(start.screen_map) &&
-                     loaded.screen_symbol == mirrored(start.screen_symbol));
+    return same_scalars(loaded, start) && loaded.screen_map == start.screen_map &&
+           loaded.screen_symbol == start.screen_symbol;
 }
 
 std::optional<LevelStart> load_slot(const std::string& mode, const std::string& slot) {

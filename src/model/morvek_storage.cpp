@@ -144,9 +144,12 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
     }
     const auto rows = static_cast<int32_t>(game.row_count);
     const auto columns = static_cast<int32_t>(game.column_count);
-    // Rows come back reversed: the reader fills row 0 from the block's last line.
+    // The matrix reader fills row 0 from the block's last line, while the writer puts row 0
+    // first: turned back, a load gives exactly the board that was saved.
     game.screen_map = PF::parse_matrix(game.map_block, ",", rows, columns, 1);
     game.screen_symbol = PF::parse_matrix(game.symbol_block, ",", rows, columns, -1);
+    std::reverse(game.screen_map.begin(), game.screen_map.end());
+    std::reverse(game.screen_symbol.begin(), game.screen_symbol.end());
     if (!symbols_fit(game.screen_map, game.screen_symbol)) return std::nullopt;
     return game;
 }

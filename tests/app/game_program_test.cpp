@@ -125,6 +125,24 @@ TEST_F(GameProgram, PlaysALevelOfModeOneAndTheNextStartResumesIt) {
     EXPECT_EQ(field(resumed, "score"), level_start_score) << resumed;
 }
 
+// A retry from the pause dialog, and the next start resuming the mode, show the board the
+// level was dealt: the same picture at the same moment of the round.
+TEST_F(GameProgram, RetriedAndResumedLevelsShowTheDealtBoard) {
+    const fs::path dealt = dir / "dealt.png", retried = dir / "retried.png",
+                   resumed = dir / "resumed.png";
+    const RunResult r = play(std::string("seed 3, ") + kToLevel + ", shot " + dealt.string() +
+                             ", tap button_pause, wait 1, tap button_retry, wait 0.6, " +
+                             "tap button_play, wait 3, shot " + retried.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const RunResult again =
+        play("wait 2.5, tap button_play1, wait 0.6, tap button_play, wait 3, shot " +
+             resumed.string());
+    ASSERT_EQ(again.code, 0) << again.output;
+    ASSERT_GT(read(dealt).size(), 1000u);
+    EXPECT_TRUE(read(retried) == read(dealt)) << "the retried board differs from the dealt one";
+    EXPECT_TRUE(read(resumed) == read(dealt)) << "the resumed board differs from the dealt one";
+}
+
 // The rule: the game keeps the portrait view it started with, and a resized window shows all
 // of it, scaled to fit and centred between black bars; taps are mapped into it. So the
 // smallest window and a landscape one leave every button where the layout put it.
@@ -239,7 +257,7 @@ std::vector<std::string> lines_of(const std::string& output, const std::string& 
     const std::regex line("^" + word + " (.*)$", std::regex::multiline);
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line);
          it != std::sregex_iterator(); ++it) {
-        lines.push_back((*it)[1]);
+        lines.push_back((*it)[it->size() - 1]);
     }
     return lines;
 }
@@ -264,10 +282,17 @@ TEST_F(GameProgram, AutoplayPlaysLevelsAndTheirStartsAreSaved) {
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
-    // The last level begun in each mode is the one its saved game holds.
+    // The last level begun in each mode is the one its saved game holds, unless that level
+    // was lost and left for home, which starts the mode again at level 1.
     std::map<std::string, std::string> last_begun;
-    for (const std::string& begin : lines_of(r.output, "begin")) {
-        last_begun[field(begin, "mode")] = field(begin, "level");
+    for (const std::string& line : lines_of(r.output, "(begin|level)")) {
+        const std::string outcome = field(line, "outcome");
+        const bool lost = outcome == "time-up" || outcome == "no-move";
+        if (outcome.empty()) {
+            last_begun[field(line, "mode")] = field(line, "level");
+        } else if (lost && field(line, "then") == "home") {
+            last_begun[field(line, "mode")] = "1";
+        }
     }
     ASSERT_FALSE(last_begun.empty());
     for (const auto& [mode, level] : last_begun) {

@@ -175,10 +175,4 @@ inline bool run_out_of_time() {
     return g->time_left == 0;
 }
 
-// A saved board read back: its rows come in reverse order.
-inline IntMatrix mirrored(IntMatrix board) {
-    std::reverse(board.begin(), board.end());
-    return board;
-}
-
 }  // namespace flow

@@ -111,8 +111,8 @@ TEST_F(GameEnd, FailureRetryPlaysTheLevelAgainFromItsStart) {
     LayerGame* again = game();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, failed);
-    // Retried boards come back mirrored top to bottom, as every saved board does.
-    EXPECT_EQ(g->screen_symbol, mirrored(start_board));
+    // The board the level was dealt, not its mirror image.
+    EXPECT_EQ(g->screen_symbol, start_board);
     EXPECT_EQ(g->time_left, g->time_total);
 }
 

@@ -75,8 +75,8 @@ TEST_F(GamePause, RetryRestartsTheLevelFromItsStartBoard) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, layer);
     EXPECT_EQ(g->game_level, 1);
-    // Retried boards come back mirrored top to bottom, as every saved board does.
-    EXPECT_EQ(g->screen_symbol, mirrored(start_board));
+    // The board the level was dealt, not its mirror image.
+    EXPECT_EQ(g->screen_symbol, start_board);
     EXPECT_EQ(g->score_current, start_score);
     EXPECT_FALSE(again->is_started);
 }

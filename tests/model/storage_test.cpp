@@ -146,7 +146,9 @@ TEST(SavedGame, WritesTheExactDocument) {
     EXPECT_FALSE(services.has("llk_save_continue_2_continue"));
 }
 
-TEST(SavedGame, LoadRestoresScalarsAndReversesRows) {
+// A load gives back exactly what the save wrote, on boards that differ from their own
+// mirror image, and a load followed by a save writes the same bytes again.
+TEST(SavedGame, LoadGivesBackWhatWasSaved) {
     FakeServices services;
     services.put("llk_save_max_2", "5000");
     MorvekManager saved;
@@ -165,20 +167,30 @@ TEST(SavedGame, LoadRestoresScalarsAndReversesRows) {
     EXPECT_EQ(m.time_left, 61);
     EXPECT_EQ(m.score_current, 1234);
     EXPECT_EQ(m.score_max, 5000);
-    EXPECT_EQ(m.screen_map, (IntMatrix{{1, 1, 1}, {1, 1, 0}}));
-    EXPECT_EQ(m.screen_symbol, (IntMatrix{{5, 59, 59}, {5, -1, 7}}));
-    // Loading never writes: the slot still holds the board as saved.
+    EXPECT_EQ(m.screen_map, saved.screen_map);
+    EXPECT_EQ(m.screen_symbol, saved.screen_symbol);
+    // Loading never writes; saving what was loaded writes the same document.
     EXPECT_EQ(services.get("llk_save_continue_2_continue"), kSmallGameText);
+    m.of_save("begin");
+    EXPECT_EQ(services.get("llk_save_continue_2_begin"), kSmallGameText);
 
-    MorvekManager one_row;
-    set_small_game(one_row);
-    one_row.row_count = 1;
-    one_row.screen_map = {{1, 0, 1}};
-    one_row.screen_symbol = {{3, -1, 3}};
-    one_row.of_save("begin");
-    ASSERT_TRUE(m.of_load("begin"));
-    EXPECT_EQ(m.screen_map, one_row.screen_map);
-    EXPECT_EQ(m.screen_symbol, one_row.screen_symbol);
+    const std::vector<std::pair<IntMatrix, IntMatrix>> boards = {
+        {{{1, 0, 1}}, {{3, -1, 3}}},
+        {{{1, 1, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 2, 2}, {1, 4, 6}, {-1, 6, 4}}},
+        {{{1, 1}, {1, 1}, {1, 1}, {1, 0}}, {{9, 9}, {8, 7}, {7, 8}, {-1, 5}}},
+    };
+    for (const auto& [map, symbols] : boards) {
+        MorvekManager board;
+        set_small_game(board);
+        board.row_count = static_cast<int64_t>(map.size());
+        board.column_count = static_cast<int64_t>(map[0].size());
+        board.screen_map = map;
+        board.screen_symbol = symbols;
+        board.of_save("begin");
+        ASSERT_TRUE(m.of_load("begin")) << board_text(symbols);
+        EXPECT_EQ(m.screen_map, map);
+        EXPECT_EQ(m.screen_symbol, symbols);
+    }
 }
 
 TEST(SavedGame, RetryRestoresTheLevelStart) {
@@ -197,11 +209,6 @@ TEST(SavedGame, RetryRestoresTheLevelStart) {
     m.time_left -= 40;
     m.score_max = m.score_current;
     EXPECT_FALSE(m.of_retry());
-    IntMatrix mirrored_map = m.screen_map, mirrored_symbols = m.screen_symbol;
-    std::reverse(mirrored_map.begin(), mirrored_map.end());
-    std::reverse(mirrored_symbols.begin(), mirrored_symbols.end());
-    std::swap(m.screen_map, mirrored_map);
-    std::swap(m.screen_symbol, mirrored_symbols);
     EXPECT_EQ(model_state(m), start);
     EXPECT_EQ(m.game_level, 2);
     EXPECT_EQ(m.score_current, 30);
@@ -287,13 +294,7 @@ TEST(SavedGame, GamesAsWrittenLoadAndSaveBack) {
         EXPECT_FALSE(m.is_passed());
         EXPECT_EQ(m.of_find_next().size(), 2u);
         m.of_save("continue");
-        MorvekManager again;
-        again.mode = mode;
-        ASSERT_TRUE(again.of_load("continue")) << name;
-        std::reverse(again.screen_symbol.begin(), again.screen_symbol.end());
-        EXPECT_EQ(again.screen_symbol, m.screen_symbol);
-        EXPECT_EQ(model_state(again).substr(0, model_state(again).find('\n')),
-                  model_state(m).substr(0, model_state(m).find('\n')));
+        EXPECT_EQ(services.get("llk_save_continue_" + mode + "_continue"), text) << name;
     }
 }
 
@@ -409,8 +410,8 @@ TEST(SavedGame, LimitsAreInclusiveAndIdsOnlyCountOnPlayableCells) {
     EXPECT_EQ(m.il_combo, MorvekManager::kMaxCombo);
     EXPECT_EQ(m.time_left, MorvekManager::kMaxSeconds);
     ASSERT_EQ(m.screen_map.size(), 64u);
-    EXPECT_EQ(m.screen_symbol[63][0], 75);
-    EXPECT_EQ(m.screen_symbol[63][1], -9);
+    EXPECT_EQ(m.screen_symbol[0][0], 75);
+    EXPECT_EQ(m.screen_symbol[0][1], -9);
     // The next level stays the last one a 32-bit index starts.
     set_screen(m, 480, 800);
     m.symbol_images.assign(60, "f.png");
