@@ -160,6 +160,12 @@ int main(int argc, char** argv) {
         std::cout << app::help_text();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "morvek " MORVEK_VERSION "\nresources "
+                  << app::find_resource_root(parsed.options.resources, argc > 0 ? argv[0] : "")
+                  << '\n';
+        return 0;
+    }
     for (const std::string& w : parsed.warnings) std::cerr << "morvek: " << w << '\n';
     return run(parsed.options, argc > 0 ? argv[0] : "morvek");
 }

@@ -52,7 +52,8 @@ std::string help_text() {
            "  --size WxH          window size (default 480x800); the game's view is never\n"
            "                      wider than 3:5, a wider window shows it between bars\n"
            "  --data-dir DIR      writable directory (default: the per-user directory)\n"
-           "  --resources DIR     resources root (default: the repository's resources/)\n"
+           "  --resources DIR     resources root (default: share/morvek beside the program's\n"
+           "                      folder when installed, else the repository's resources/)\n"
            "  --headless          no window: offscreen rendering, virtual time\n"
            "  --real-time         with --headless: the real clock, 60 frames a second, each\n"
            "                      one drawn (for timings)\n"
@@ -69,6 +70,7 @@ std::string help_text() {
            "  --view board:MODE   play a new board of mode 1, 2 or 3 on the game's board and\n"
            "                      status bar, without the game's scenes; it plays one link\n"
            "                      itself at 4 s (screenshots: --after 4.3)\n"
+           "  --version           the version, and the resources root that would be used\n"
            "  --help              this text\n"
            "\n"
            "Play with the mouse or by touch. Escape (or Back) is the back key: in a level it\n"
@@ -92,6 +94,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--real-time") {

@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;
     AutoplayOptions autoplay_options;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -45,8 +45,10 @@ std::string missing_game_file(const std::string& root) {
 std::string find_resource_root(const std::string& given, const std::string& argv0) {
     if (!given.empty()) return as_root(given);
     std::vector<fs::path> candidates;
-    // build/<dir>/app/morvek: the repository is three levels up.
     fs::path dir = executable_dir(argv0);
+    // An installed tree: PREFIX/bin/morvek beside PREFIX/share/morvek, wherever PREFIX is.
+    candidates.push_back(dir.parent_path() / "share" / "morvek");
+    // build/<dir>/app/morvek: the repository is three levels up.
     for (int up = 0; up < 5 && !dir.empty(); ++up) {
         candidates.push_back(dir / "resources");
         dir = dir.parent_path();
