@@ -2,7 +2,6 @@
 
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/services/log.h"
 #include "autoplay.h"
 #include "play_script.h"
@@ -49,7 +48,7 @@ void maybe_screenshot(const RunPlan& plan, Progress& p) {
 
 }  // namespace
 
-int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
+int run_with_plan(engine::Application& application, engine::Backend& backend,
                   const RunPlan& plan) {
     Progress progress;
     engine::Director::instance().set_drawing(!plan.skip_drawing);

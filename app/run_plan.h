@@ -5,9 +5,7 @@
 
 namespace engine {
 class Application;
-}
-namespace engine::sdl {
-class SdlBackend;
+class Backend;
 }
 
 namespace app {
@@ -32,7 +30,7 @@ struct RunPlan {
 
 // Runs the application in the engine's main loop until quit or the plan is done. Returns
 // the process exit code: 1 when the launch, the screenshot or a step of the script failed.
-int run_with_plan(engine::Application& application, engine::sdl::SdlBackend& backend,
+int run_with_plan(engine::Application& application, engine::Backend& backend,
                   const RunPlan& plan);
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/input/input_event.h"
 
 namespace engine {
 
@@ -36,10 +39,31 @@ public:
     // Before the view is made: hand the wanted attributes to the director.
     virtual void init_view_attributes() {}
 
-    // The main loop, the only place that reads the backend's clock: launch, then poll,
-    // step and pace until quit or hooks.should_stop. Shuts the director down at the end.
-    // Returns 1 when the launch failed, else 0. Tests step the headless backend directly.
+    // The desktop's main loop: begin, then frame and pace until quit or hooks.should_stop,
+    // then end. Returns 1 when the launch failed, else 0. Tests step the headless backend
+    // directly.
     int run(Backend& backend, const LoopHooks& hooks = {});
+
+    // The same loop for a host that owns it (a browser page calls frame() once per
+    // animation frame). These are the only readers of the backend's clock.
+    //
+    // Installs the backend and launches. False when the launch failed; the director is then
+    // shut down already and frame() does nothing.
+    bool begin(Backend& backend);
+    // Polls events and steps the director by the time since the last frame (at most 0.25 s;
+    // 0 after the loop was stopped). Never waits: pacing is the caller's. Returns the
+    // seconds stepped.
+    double frame();
+    // True between a successful begin() and a quit request or end().
+    bool running() const;
+    // Shuts the director down; once, however often it is called.
+    void end();
+
+private:
+    Backend* backend_ = nullptr;  // set by begin(), cleared by end()
+    double last_ = 0;             // the clock at the last frame
+    bool was_running_ = false;    // the director's loop at the last frame
+    std::vector<InputEvent> events_;
 };
 
 }  // namespace engine

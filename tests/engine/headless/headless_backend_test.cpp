@@ -210,6 +210,12 @@ TEST_F(Headless, ApplicationRunLoopsUntilQuitAndShutsDown) {
     QuittingApp failing;
     failing.launch_ok = false;
     EXPECT_EQ(failing.run(backend), 1);
+    // Driven frame by frame, a failed launch leaves nothing running to step.
+    EXPECT_FALSE(failing.begin(backend));
+    EXPECT_FALSE(failing.running());
+    const auto frames = director().frame_count();
+    EXPECT_EQ(failing.frame(), 0.0);
+    EXPECT_EQ(director().frame_count(), frames);
 }
 
 // The program's hooks: a per-frame callback that sees each frame's time, and a stop
