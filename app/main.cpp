@@ -18,6 +18,7 @@
 #include "run_plan.h"
 #include "text/data_directory_lock.h"
 #include "viewer_application.h"
+#include "window_state.h"
 
 #ifdef MORVEK_WITH_DESKTOP_HOST
 #include "host/desktop/desktop_host.h"
@@ -38,6 +39,7 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     // Nobody listens to a headless run: no sound device is opened (and none complains).
     s.audio = !o.headless;
     s.software = o.software;
+    s.fullscreen = o.fullscreen;
     s.writable_directory = o.data_dir;
     // The game lays its scenes out once for the view it starts with; a resized window shows
     // that view whole, scaled to fit. The viewer follows the window.
@@ -88,10 +90,12 @@ int run(const app::Options& options, const std::string& argv0) {
     }
     // Made (and any problem with it logged) now, not at the first save.
     engine::FileUtils::instance().set_writable_path(backend.writable_directory());
+    // The window a player arranged comes back; headless runs and the viewer leave it alone.
+    const bool keeps_window = !options.headless && options.view.empty();
+    const std::string data_dir = engine::FileUtils::instance().writable_path();
     // One game per data directory: a second one would overwrite the first one's saves.
     std::optional<DataDirectoryLock> data_lock;
     if (options.view.empty()) {
-        const std::string data_dir = engine::FileUtils::instance().writable_path();
         data_lock.emplace(data_dir);
         if (data_lock->state() == DataDirectoryLock::State::busy) {
             std::cerr << "morvek: another morvek is already running on the data directory "
@@ -134,11 +138,21 @@ int run(const app::Options& options, const std::string& argv0) {
         autoplay->set_overlay_check([&desktop] { return desktop.overlay_open(); });
 #endif
     }
+    if (keeps_window) {
+        if (auto remembered = app::read_window_state(data_dir)) {
+            if (options.size_given) {
+                remembered->width = options.width;
+                remembered->height = options.height;
+            }
+            backend.set_placement(*remembered);
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
     engine::Application& game = app::start_game_application({root, options.demo_ads});
     const int code = app::run_with_plan(game, backend,
                                         run_plan(options, script ? &*script : nullptr,
                                                  autoplay ? &*autoplay : nullptr));
+    if (keeps_window && backend.has_view()) app::write_window_state(data_dir, backend.placement());
     app::end_game_application();
     if (autoplay) {
         autoplay->print_summary(

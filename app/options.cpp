@@ -39,6 +39,7 @@ bool parse_size(const std::string& text, ParseResult& r) {
     }
     r.options.width = static_cast<int>(std::max<long>(w, kMinWidth));
     r.options.height = static_cast<int>(std::max<long>(h, kMinHeight));
+    r.options.size_given = true;
     return true;
 }
 
@@ -51,6 +52,9 @@ std::string help_text() {
            "\n"
            "  --size WxH          window size (default 480x800); the game's view is never\n"
            "                      wider than 3:5, a wider window shows it between bars\n"
+           "  --fullscreen        start in fullscreen (F11 switches it on and off); the window's\n"
+           "                      size, place and fullscreen state are remembered in the data\n"
+           "                      directory for the next start\n"
            "  --data-dir DIR      writable directory (default: the per-user directory)\n"
            "  --resources DIR     resources root (default: share/morvek beside the program's\n"
            "                      folder when installed, else the repository's resources/)\n"
@@ -96,6 +100,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--real-time") {

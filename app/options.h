@@ -12,6 +12,8 @@ namespace app {
 struct Options {
     int width = 480;  // window units
     int height = 800;
+    bool size_given = false;  // --size: it wins over the remembered window's size
+    bool fullscreen = false;
     std::string data_dir;
     std::string resources;
     bool headless = false;

@@ -122,17 +122,19 @@ const char* SdlBackend::video_driver() const {
 bool SdlBackend::create_view(const ViewAttributes& attributes) {
     if (renderer_) return true;
     if (!video_ok_) return false;
-    const int w = std::max(1, static_cast<int>(options_.window_size.width));
-    const int h = std::max(1, static_cast<int>(options_.window_size.height));
+    const WindowPlacement where = fitted_placement();
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const std::string title = attributes.title.empty() ? "Morvek" : attributes.title;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               flags);
+    const int x = where.placed ? where.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = where.placed ? where.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(title.c_str(), x, y, where.width, where.height, flags);
     if (!window_) {
         log_error(kTag, "cannot create the window: " + sdl_error());
         return false;
     }
+    windowed_ = where;
+    windowed_.fullscreen = false;
     const int min_w = static_cast<int>(options_.minimum_size.width);
     const int min_h = static_cast<int>(options_.minimum_size.height);
     if (min_w > 0 && min_h > 0) SDL_SetWindowMinimumSize(window_, min_w, min_h);
@@ -142,6 +144,9 @@ bool SdlBackend::create_view(const ViewAttributes& attributes) {
         return false;
     }
     update_sizes();
+    remember_placement();
+    // After the view is made, so that it keeps the window's shape and fullscreen letterboxes it.
+    if (where.fullscreen) toggle_fullscreen();
     software_ = is_software();
     frame_mark_ = SDL_GetPerformanceCounter();
     log_info(kTag, "view " + std::to_string(static_cast<int>(drawable_.width)) + "x" +
@@ -198,6 +203,68 @@ void SdlBackend::update_sizes() {
 
 void SdlBackend::resize_window(int width, int height) {
     if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
+WindowPlacement SdlBackend::fitted_placement() const {
+    WindowPlacement wanted;
+    wanted.width = static_cast<int>(options_.window_size.width);
+    wanted.height = static_cast<int>(options_.window_size.height);
+    wanted.fullscreen = options_.fullscreen;
+    // The size asked for is made as it is (a headless view may be taller than any screen);
+    // only a remembered window is fitted to the screens there are now.
+    if (!options_.placement) {
+        wanted.width = std::max(1, wanted.width);
+        wanted.height = std::max(1, wanted.height);
+        return wanted;
+    }
+    wanted = *options_.placement;
+    wanted.fullscreen = wanted.fullscreen || options_.fullscreen;
+    std::vector<ScreenArea> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+            screens.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return fit_placement(wanted, screens, std::max(1, static_cast<int>(options_.minimum_size.width)),
+                         std::max(1, static_cast<int>(options_.minimum_size.height)));
+}
+
+// Only a plain window's place is worth keeping: a maximised or fullscreen one reports the
+// screen's.
+void SdlBackend::remember_placement() {
+    if (!window_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    windowed_ = {x, y, w, h, true, false};
+}
+
+void SdlBackend::toggle_fullscreen() {
+    if (!window_) return;
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (on) remember_placement();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_info(kTag, std::string("cannot ") + (on ? "enter" : "leave") +
+                           " fullscreen: " + sdl_error());
+        return;
+    }
+    update_sizes();
+}
+
+WindowPlacement SdlBackend::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void SdlBackend::redraw() {
+    if (!renderer_ || !last_list_) return;
+    draw(*last_list_);
+    present();
 }
 
 bool SdlBackend::use_frame_target() {
@@ -418,9 +485,28 @@ void SdlBackend::poll_events(std::vector<InputEvent>& out) {
     if (!video_ok_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
-            update_sizes();
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    update_sizes();
+                    remember_placement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    remember_placement();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw();
+                    break;
+                default:
+                    break;
+            }
+        }
+        // Fullscreen is the window's business, not the game's.
+        if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+            event.key.keysym.sym == SDLK_F11) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) toggle_fullscreen();
+            continue;
         }
         input_.translate(event, out);
     }

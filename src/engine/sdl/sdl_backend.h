@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/scene/backend.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
+#include "engine/sdl/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,6 +23,11 @@ struct SdlOptions {
     Size window_size{480, 800};
     // The window can be resized by the user, never below this (window units; 0: no limit).
     Size minimum_size{};
+    // A remembered window (placement()): its size replaces window_size and its place is
+    // used when it lies on a screen (fit_placement); its fullscreen state is restored.
+    std::optional<WindowPlacement> placement;
+    // Start in desktop fullscreen, the view letterboxed in it.
+    bool fullscreen = false;
     // No window shown: SDL's offscreen video driver (OpenGL when the machine has it), else
     // the dummy driver. SDL_VIDEODRIVER in the environment still wins.
     bool hidden = false;
@@ -74,6 +81,14 @@ public:
 
     // As the user would resize it (window units); the change arrives with the next events.
     void resize_window(int width, int height);
+    // Before the view is made: the remembered window (SdlOptions::placement), which may come
+    // from the writable directory and so only be known once the backend is up.
+    void set_placement(const WindowPlacement& placement) { options_.placement = placement; }
+    // Desktop fullscreen on and off (F11 does it too); the view shows letterboxed.
+    void toggle_fullscreen();
+    // The window's last place and size out of fullscreen, and whether it is fullscreen now:
+    // what to remember for the next start.
+    WindowPlacement placement() const;
 
     // Draws the last submitted list again and reads it back. The list must still be alive
     // (the director's own list always is).
@@ -101,6 +116,11 @@ private:
     bool init_video();
     bool make_renderer();
     void update_sizes();
+    WindowPlacement fitted_placement() const;
+    void remember_placement();
+    // Puts the last frame on the screen again: a stopped loop (a window that lost the
+    // focus) draws nothing, and a window manager may hand over a window with nothing on it.
+    void redraw();
     // The frame goes to an offscreen target of the view's size when the window no longer
     // matches it; present() then scales that into the window.
     bool use_frame_target();
@@ -112,6 +132,7 @@ private:
     bool video_ok_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    WindowPlacement windowed_;  // the window's last place out of fullscreen
     Size drawable_;  // the view, in pixels
     Size output_;    // the window's pixels; equal to the view unless it is kept
     bool view_fixed_ = false;
