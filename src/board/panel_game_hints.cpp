@@ -41,6 +41,7 @@ void PanelGame::do_help_next_points() {
         owner->of_succ();
         return;
     }
+    g->of_keep_best();
 
     BoardOwner* board_owner = owner;
     engine::Node* root = owner->label_root;
@@ -80,6 +81,7 @@ void PanelGame::do_finish_time() {
         return;
     }
     owner->is_playing = false;
+    g->of_keep_best();
     if (PFJava::of_static_call_check("of_vedio_can_play")) {
         owner->of_goon();
     } else {

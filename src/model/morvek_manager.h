@@ -60,6 +60,9 @@ public:
     void of_save(const std::string& slot);
     bool of_load(const std::string& slot);
     void of_save_max();
+    // A round has ended (cleared, time up, no move, left): stores the best score at once when
+    // it beats the stored one, so that nothing after it, a kill included, can lose it.
+    void of_keep_best();
     void of_load_max();
     void of_save_clear(const std::string& slot);
     void of_init_app_data();

@@ -204,6 +204,13 @@ void MorvekManager::of_save_max() {
     if (const auto key = best_key(mode)) PF::save_string(*key, PF::tostring(score_max));
 }
 
+void MorvekManager::of_keep_best() {
+    const auto key = best_key(mode);
+    if (!key) return;
+    const std::string text = PF::read_string(*key);
+    if (score_max > (text.empty() ? 0 : decimal(text))) of_save_max();
+}
+
 void MorvekManager::of_load_max() {
     const auto key = best_key(mode);
     const std::string text = key ? PF::read_string(*key) : std::string();

@@ -36,7 +36,6 @@ void LayerGame::of_succ_play1() {
     const int64_t bonus = g->time_left * 2000 / g->time_total;
     if (bonus < 100) return;
     g->of_add_score(bonus);
-    g->of_save_max();
 
     const engine::Vec2 centre{g->visible_size.width / 2, g->visible_size.height / 2};
     engine::Vec2 target = centre;

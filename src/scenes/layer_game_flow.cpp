@@ -187,10 +187,12 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
             if (board_panel && board_panel->node_game) board_panel->node_game->set_visible(true);
             break;
         case DA_PAUSE_MENU:
+            g->of_keep_best();
             do_close(false);
             PFJava::of_static_call_umeng_fail(g->game_level);
             break;
         case DA_PAUSE_RETRY:
+            g->of_keep_best();
             g->of_retry();
             do_close(true);
             PFJava::of_static_call_umeng_fail(g->game_level);
@@ -246,6 +248,7 @@ void LayerGame::do_close(bool replace) {
 void LayerGame::of_succ() {
     is_playing = false;
     of_succ_play1();
+    g->of_keep_best();
     g->play_sound("music/sound_cheers.ogg");
     of_fireworks_success();
     run_later(2.0, &LayerGame::of_succ_next);

@@ -28,8 +28,8 @@ TEST_F(GameEffects, TimeBonusNeedsFivePercentOfATimedClock) {
         const engine::Vec2 home = bar->position();
         layer->of_succ_play1();
         EXPECT_EQ(g->score_current, 40 + c.bonus);
-        // The best score is stored with every bonus, changed or not.
-        EXPECT_EQ(stored("llk_save_max_1"), c.bonus ? "1000000" : "");
+        // The bonus alone stores nothing: the round's end does.
+        EXPECT_EQ(stored("llk_save_max_1"), "");
         EXPECT_EQ(bar->running_action_count(), c.bonus ? 1u : 0u);
         if (c.bonus) {
             // Out to the screen centre, turned, and back home 2.0 s later.

@@ -169,5 +169,63 @@ TEST_F(GameEnd, UntimedLevelNeverRunsOutButStillFindsNoMove) {
     EXPECT_EQ(g->time_left, 0);
 }
 
+// A record reached in a round is stored the moment the round ends, however it ends: a kill
+// right after (nothing else runs) keeps it. The stored best of 5 is beaten by the first link.
+struct RoundEnd {
+    const char* how;
+    bool video;  // the host offers a continue by video
+    void (*end)(LayerGame&);
+};
+
+const RoundEnd kRoundEnds[] = {
+    // Too little time left for a bonus, so nothing but the round's end stores the record.
+    {"cleared late", false,
+     [](LayerGame&) {
+         g->time_left = 1;
+         ASSERT_TRUE(play_level());
+     }},
+    {"time up", false, [](LayerGame&) { ASSERT_TRUE(run_out_of_time()); }},
+    {"time up with a continue offered", true, [](LayerGame&) { ASSERT_TRUE(run_out_of_time()); }},
+    {"no move left", false,
+     [](LayerGame& layer) {
+         fill_without_moves();
+         while (!layer.is_over) step_frame();
+     }},
+    {"left from the pause menu", false,
+     [](LayerGame&) {
+         ASSERT_TRUE(tap_button("button_pause"));
+         ASSERT_TRUE(tap_button("button_home"));
+     }},
+    {"retried from the pause menu", false,
+     [](LayerGame&) {
+         ASSERT_TRUE(tap_button("button_pause"));
+         ASSERT_TRUE(tap_button("button_retry"));
+     }},
+};
+
+TEST_F(GameEnd, ARecordIsStoredTheMomentTheRoundEnds) {
+    for (const RoundEnd& round : kRoundEnds) {
+        SCOPED_TRACE(round.how);
+        host.set_answer("of_vedio_can_play", round.video ? 1 : 0);
+        LayerGame* layer = open_game("1");
+        g->score_max = 5;
+        g->of_save_max();
+        ASSERT_TRUE(start_round());
+        ASSERT_TRUE(link_pair());
+        step_frame();
+        ASSERT_GT(g->score_current, 5);
+        EXPECT_EQ(stored("llk_save_max_1"), "5") << "stored before the round ended";
+        round.end(*layer);
+        const int64_t best = g->score_max;
+        EXPECT_EQ(stored("llk_save_max_1"), std::to_string(best));
+        EXPECT_GT(best, 5);
+        step_frame();
+        while (director().scene_count() > 1) {
+            director().pop_scene();
+            step_frame();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace flow

@@ -232,6 +232,26 @@ TEST(SavedGame, ResumesTheModeAtTheNextStart) {
     EXPECT_EQ(second.symbol_kind_count, 30);
 }
 
+// The round's end stores a best only above the stored one: a record kept by an earlier run
+// stays, and an equal score writes nothing.
+TEST(BestScore, KeptWhenItBeatsTheStoredOne) {
+    struct Case {
+        const char* stored;
+        int64_t best;
+        const char* after;
+    };
+    for (const Case& c : {Case{"", 0, ""}, Case{"", 40, "40"}, Case{"900", 500, "900"},
+                          Case{"500", 500, "500"}, Case{"12x", 13, "13"}}) {
+        FakeServices services;
+        if (*c.stored) services.put("llk_save_max_2", c.stored);
+        MorvekManager m;
+        m.mode = "2";
+        m.score_max = c.best;
+        m.of_keep_best();
+        EXPECT_EQ(services.get("llk_save_max_2"), c.after) << c.stored << " " << c.best;
+    }
+}
+
 TEST(SavedGame, ShortAndPartialDocuments) {
     FakeServices services;
     MorvekManager m;
