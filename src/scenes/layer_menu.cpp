@@ -308,4 +308,6 @@ void LayerMenu::on_exit() {
 void LayerMenu::on_enter() {
     engine::Layer::on_enter();
     play_pending_ = false;
+    // The pause dialog may have switched music or sound while a game covered the menu.
+    refresh_switches();
 }

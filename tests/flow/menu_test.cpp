@@ -225,6 +225,34 @@ TEST_F(MenuTest, SwitchesAreStoredAndReadBackAtTheNextLaunch) {
     EXPECT_TRUE(backend->recorded_audio().is_background_music_playing());
 }
 
+// Switched in the pause dialog, the settings show on the menu it returns to, and the menu's
+// switch then turns them back on.
+TEST_F(MenuTest, SwitchesShowTheSettingsWhenTheMenuShowsAgain) {
+    launch_to_menu();
+    tap("button_play1");
+    backend->run_for(0.6);
+    tap("button_play");
+    backend->run_for(0.6);
+    tap("button_pause");
+    backend->step_frame();
+    tap("button_music");
+    tap("button_sound");
+    EXPECT_EQ(stored("ib_music"), "false");
+    tap("button_home");
+    backend->step_frame();
+    ASSERT_EQ(director().scene_count(), 1u);
+    for (const char* on : {"button_music1", "button_sound1"}) {
+        EXPECT_FALSE(find(on)->is_visible()) << on;
+    }
+    for (const char* off : {"button_music2", "button_sound2"}) {
+        EXPECT_TRUE(find(off)->is_visible()) << off;
+    }
+    tap("button_music2");
+    EXPECT_TRUE(g->is_music_on);
+    EXPECT_TRUE(find("button_music1")->is_visible());
+    EXPECT_EQ(stored("ib_music"), "true");
+}
+
 TEST_F(MenuTest, RateAndLeaderboardGoToTheHost) {
     launch_to_menu();
     backend->run_for(1.0);  // the buttons have grown in
