@@ -1,16 +1,15 @@
 #include "autoplay_options.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "input_bounds.h"
 
 namespace app {
 
 namespace {
 
-bool parse_long(const std::string& text, long& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && p == end;
+bool parse_level(const std::string& text, long& out) {
+    return parse_whole(text, 1, kMaxLevels, out);
 }
 
 }  // namespace
@@ -21,8 +20,8 @@ std::string parse_save_fault(const std::string& text, SaveFault& out) {
     const std::string kind = text.substr(0, colon);
     long first = 0, last = 0;
     const bool range = colon != std::string::npos && dash != std::string::npos &&
-                       parse_long(text.substr(colon + 1, dash - colon - 1), first) &&
-                       parse_long(text.substr(dash + 1), last) && first >= 1 && last >= first;
+                       parse_level(text.substr(colon + 1, dash - colon - 1), first) &&
+                       parse_level(text.substr(dash + 1), last) && last >= first;
     if (kind == "read-only") {
         out.kind = SaveFault::Kind::read_only;
     } else if (kind == "failing-writes") {
@@ -31,7 +30,10 @@ std::string parse_save_fault(const std::string& text, SaveFault& out) {
         return "--fault wants read-only:FIRST-LAST or failing-writes:FIRST-LAST, got '" + text +
                "'";
     }
-    if (!range) return "--fault wants a stretch of levels FIRST-LAST (from 1), got '" + text + "'";
+    if (!range) {
+        return "--fault wants a stretch of levels FIRST-LAST (from 1 to " +
+               std::to_string(kMaxLevels) + "), got '" + text + "'";
+    }
     out.first_level = first;
     out.last_level = last;
     return {};
@@ -55,7 +57,8 @@ std::string parse_modes(const std::string& text, std::vector<std::string>& out) 
 std::string autoplay_help() {
     return "  --autoplay          play by itself level after level, one line per level and a\n"
            "                      summary; exit 3 on a broken invariant (headless: full speed)\n"
-           "  --levels N          level ends to play, then home and quit (default 20)\n"
+           "  --levels N          level ends to play, then home and quit (default 20, at most\n"
+           "                      100000)\n"
            "  --seed N            the autoplay's and the boards' random seed (default 1)\n"
            "  --modes LIST        modes to visit in turn, e.g. 1,3 (default 1,2,3)\n"
            "  --extras            also pause, retry, go home, switch sound and music, and go\n"

@@ -1,9 +1,9 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <sstream>
 
+#include "input_bounds.h"
 #include "play_script.h"
 
 namespace app {
@@ -14,12 +14,6 @@ bool parse_long(const std::string& text, long& out) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc{} && p == end;
-}
-
-bool parse_seconds(const std::string& text, double& out) {
-    std::istringstream in(text);
-    in >> out;
-    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out) && out >= 0;
 }
 
 // "WxH"; sizes below the minimum are raised (with a warning) so that a layout still fits.
@@ -63,8 +57,9 @@ std::string help_text() {
            "                      one drawn (for timings)\n"
            "  --screenshot FILE   write a PNG of the frame, then quit\n"
            "  --after SECONDS     when to take the screenshot (virtual time when headless,\n"
-           "                      real time with a window; default 0: the first frame)\n"
-           "  --frames N          quit after N frames\n"
+           "                      real time with a window; default 0: the first frame;\n"
+           "                      at most 3600)\n"
+           "  --frames N          quit after N frames (1 to 216000: an hour at 60 a second)\n"
            "  --software          SDL's software renderer instead of the accelerated one\n"
            "  --demo-ads          show placeholder advertisements where the game offers them\n" +
            play_script_help() + autoplay_help() +
@@ -131,9 +126,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             long n = 0;
             if (!value(v)) return r;
             const bool seed = a == "--seed";
-            if (!parse_long(v, n) || n < (seed ? 0 : 1) || n > 4294967295L) {
-                r.error = a + " wants a number from " + (seed ? "0" : "1") +
-                          " to 4294967295, got '" + v + "'";
+            const long high = seed ? 4294967295L : kMaxLevels;
+            if (!parse_whole(v, seed ? 0 : 1, high, n)) {
+                r.error = a + " wants a number from " + (seed ? "0" : "1") + " to " +
+                          std::to_string(high) + ", got '" + v + "'";
                 return r;
             }
             autoplay_only = a;
@@ -153,14 +149,15 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         } else if (a == "--after") {
             if (!value(v)) return r;
             if (!parse_seconds(v, o.after)) {
-                r.error = "--after wants seconds (0 or more), got '" + v + "'";
+                r.error = "--after wants seconds from 0 to 3600, got '" + v + "'";
                 return r;
             }
         } else if (a == "--frames") {
             long n = 0;
             if (!value(v)) return r;
-            if (!parse_long(v, n) || n < 1) {
-                r.error = "--frames wants a count of 1 or more, got '" + v + "'";
+            if (!parse_whole(v, 1, kMaxFrames, n)) {
+                r.error = "--frames wants a count from 1 to " + std::to_string(kMaxFrames) +
+                          ", got '" + v + "'";
                 return r;
             }
             o.frames = n;

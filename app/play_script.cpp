@@ -2,8 +2,7 @@
 
 #include <sys/resource.h>
 
-#include <charconv>
-#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "model/morvek_manager.h"
+#include "input_bounds.h"
 #include "player_input.h"
 #include "scenes/layer_game.h"
 #include "ui/pui.h"
@@ -32,16 +32,8 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-bool parse_seconds(const std::string& text, double& out) {
-    std::istringstream in(text);
-    in >> out;
-    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out) && out >= 0;
-}
-
 bool parse_count(const std::string& text, long& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && p == end && out >= 0;
+    return parse_whole(text, 0, std::numeric_limits<long>::max(), out);
 }
 
 bool parse_key(const std::string& text, int& out) {
@@ -62,12 +54,12 @@ bool parse_key(const std::string& text, int& out) {
 // One step's words: a verb and at most one argument.
 std::string parse_step(const std::string& word, const std::string& arg, PlayStep& step) {
     using Kind = PlayStep::Kind;
-    const auto needs = [&](const char* what) {
+    const auto needs = [&](const std::string& what) {
         return "'" + word + "' wants " + what + (arg.empty() ? "" : ", got '" + arg + "'");
     };
     if (word == "wait" || word == "away") {
         step.kind = word == "wait" ? Kind::wait : Kind::away;
-        if (!parse_seconds(arg, step.seconds)) return needs("seconds");
+        if (!parse_seconds(arg, step.seconds)) return needs("seconds from 0 to 3600");
     } else if (word == "tap" || word == "until") {
         step.kind = word == "tap" ? Kind::tap : Kind::until;
         if (arg.empty()) return needs("a node name");
@@ -76,8 +68,8 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
         step.kind = Kind::link;
         if (arg == "all") {
             step.count = -1;
-        } else if (!parse_count(arg, step.count)) {
-            return needs("a count or 'all'");
+        } else if (!parse_whole(arg, 0, kMaxLinks, step.count)) {
+            return needs("a count from 0 to " + std::to_string(kMaxLinks) + " or 'all'");
         }
     } else if (word == "key") {
         step.kind = Kind::key;
@@ -142,9 +134,10 @@ PlayParse parse_play_script(const std::string& text) {
 std::string play_script_help() {
     return "  --play STEPS        play as a player would, then quit (the screenshot, if any,\n"
            "                      is of the last frame); steps separated by commas:\n"
-           "                      wait S; until NAME (a node is shown); tap NAME (a shown\n"
-           "                      node); link N or link all (pairs the hint finds); key back;\n"
-           "                      away S (background for S s); shot FILE; state (mode,\n"
+           "                      wait S (S up to 3600); until NAME (a node is shown, within\n"
+           "                      30 s); tap NAME (a shown node); link N (up to 100000) or\n"
+           "                      link all (pairs the hint finds); key back; away S\n"
+           "                      (background for S s, up to 3600); shot FILE; state (mode,\n"
            "                      level, score, time); memory (peak RSS, textures, in KB);\n"
            "                      seed N (repeatable boards from here on); size WxH (the\n"
            "                      window)\n";

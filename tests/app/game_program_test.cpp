@@ -236,7 +236,7 @@ TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
     const Case cases[] = {
         {"--play 'jump 3'", 2, "step 1: unknown step 'jump'"},
         {"--play 'wait 1, wait soon'", 2, "step 2: 'wait' wants seconds"},
-        {"--play 'link some'", 2, "'link' wants a count or 'all'"},
+        {"--play 'link some'", 2, "'link' wants a count from 0 to 100000 or 'all'"},
         {"--play 'size 0x10'", 2, "'size' wants WIDTHxHEIGHT"},
         {"--play ','", 2, "at least one step"},
         {"--play 'wait 1' --view pic/ad_icon.png", 2, "--view"},
