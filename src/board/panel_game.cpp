@@ -63,6 +63,7 @@ void PanelGame::of_init_back() {
     batch_effect_top = of_init_back_create_batch_new("tex/effect_tex.png", 7, true);
     batch_particle = engine::ParticleBatchNode::create("tex/particle_tex.png", 500);
     batch_particle->set_position(origin);
+    kept_.emplace_back(batch_particle);
     if (node_symbol) node_symbol->add_child(batch_particle, 8);
 }
 
@@ -70,6 +71,7 @@ engine::Sprite* PanelGame::of_init_back_create_batch_new(const std::string&, int
     engine::Sprite* batch = engine::Sprite::create_with_frame_name("batch_back_128.png");
     batch->set_position(origin);
     batch->set_anchor_point({0, 0});
+    kept_.emplace_back(batch);
     if (node_symbol) node_symbol->add_child(batch, z_order);
     return batch;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/geometry.h"
+#include "engine/scene/retained.h"
 #include "model/cell_point.h"
 
 class BoardOwner;
@@ -79,4 +80,9 @@ public:
     engine::Sprite* batch_effect_top = nullptr;
     engine::ParticleBatchNode* batch_particle = nullptr;
     std::vector<std::vector<SpriteMorvek*>> sprites;
+
+private:
+    // The batches (and so every symbol sprite) live as long as the panel, whether or not the
+    // layout had a "panel_symbol" to hang them on: a damaged layout must not free them.
+    std::vector<engine::Retained<engine::Node>> kept_;
 };

@@ -222,5 +222,31 @@ TEST_F(Hints, OneCellBoardSelectsAndThenHasNoMove) {
     EXPECT_EQ(owner.calls, (Names{"of_show_finish_dialog"}));
 }
 
+// The attack: a damaged game layout without "panel_symbol". The batches once hung only from
+// that node, were freed after the first frame, and the idle hint then spun freed sprites.
+TEST_F(Hints, LayoutWithoutThePanelNodeKeepsTheBoardAliveThroughHintsAndTaps) {
+    set_board(kBoard);
+    build_layer();
+    layout->find_descendant("panel_symbol")->remove_from_parent();
+    panel = std::make_unique<PanelGame>(&owner);
+    EXPECT_EQ(panel->node_symbol, nullptr);
+    const engine::WeakNode symbols(panel->batch_symbol);
+    const engine::WeakNode one_sprite(panel->sprites[0][2]);
+    backend.run_for(2.5);  // frames end: whatever nothing holds is freed by now
+    ASSERT_TRUE(symbols) << "the symbols' batch was freed with the frame";
+    ASSERT_TRUE(one_sprite);
+    // The hint turns the E pair (off screen: the board has no place in the scene), and taps
+    // miss a board without a size.
+    for (int i = 0; i < 6; ++i) tick();
+    tap({0, 2});
+    tap({0, 3});
+    backend.run_for(1.0);
+    EXPECT_TRUE(one_sprite);
+    EXPECT_EQ(g->screen_symbol[0][2], 4);
+    panel.reset();
+    backend.run_for(0.1);
+    EXPECT_FALSE(symbols) << "the panel's batches outlived it";
+}
+
 }  // namespace
 }  // namespace board_testing
