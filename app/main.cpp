@@ -16,6 +16,7 @@
 #include "play_script.h"
 #include "resource_root.h"
 #include "run_plan.h"
+#include "scenes/required_layouts.h"
 #include "text/data_directory_lock.h"
 #include "viewer_application.h"
 #include "window_state.h"
@@ -77,6 +78,13 @@ int run(const app::Options& options, const std::string& argv0) {
         }
     }
     engine::FileUtils::instance().set_resource_root(root);
+    if (options.view.empty()) {
+        // Without these the game would show a menu without buttons or a board on nothing.
+        if (const std::string fault = required_layout_fault(); !fault.empty()) {
+            std::cerr << "morvek: the layout " << fault << "; the game cannot run without it\n";
+            return 1;
+        }
+    }
 
     engine::sdl::SdlBackend backend(backend_options(options));
     if (!backend.ok()) {

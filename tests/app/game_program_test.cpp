@@ -352,3 +352,102 @@ TEST_F(GameProgram, ResourcesWithoutTheGameAreAnErrorAtStart) {
 }
 
 }  // namespace
+
+// The attack: each shipped layout damaged four ways in a copy of the resources. A layout the
+// game cannot run without stops it at start naming the file; a decorative one gives a warning
+// naming it and a game that plays on (under the sanitizer build: with no use of freed nodes).
+struct DamagedLayout {
+    const char* file;
+    bool required;
+};
+
+class DamagedLayouts : public GameProgram, public ::testing::WithParamInterface<DamagedLayout> {
+protected:
+    // A resources root whose layouts are copies and everything else links to the shipped one.
+    fs::path copy_resources() {
+        const fs::path shipped = MORVEK_SOURCE_DIR "/resources";
+        const fs::path root = dir / "resources";
+        fs::create_directories(root);
+        for (const fs::directory_entry& e : fs::directory_iterator(shipped)) {
+            const std::string name = e.path().filename().string();
+            if (name == "csb_ui1" || name == "csb_effect1") {
+                fs::copy(e.path(), root / name, fs::copy_options::recursive);
+            } else {
+                fs::create_directory_symlink(e.path(), root / name);
+            }
+        }
+        return root;
+    }
+};
+
+void damage(const fs::path& file, const std::string& how) {
+    const std::string bytes = read(file);
+    if (how == "cut") {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+    } else if (how == "emptied") {
+        std::ofstream(file, std::ios::binary | std::ios::trunc);
+    } else if (how == "random bytes") {
+        std::string noise(bytes.size(), '\0');
+        unsigned state = 20;
+        for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << noise;
+    } else {
+        fs::resize_file(file, 200u << 20);  // sparse: the zeros cost no disk
+    }
+}
+
+TEST_P(DamagedLayouts, StopTheGameAtStartOrWarnAndPlayOn) {
+    const DamagedLayout& c = GetParam();
+    for (const std::string how : {"cut", "emptied", "random bytes", "padded to 200 MB"}) {
+        SCOPED_TRACE(std::string(c.file) + " " + how);
+        fs::remove_all(dir / "resources");
+        fs::remove_all(data);
+        const fs::path root = copy_resources();
+        damage(root / c.file, how);
+        // Links, combos and the gift of level 2 show every decorative layout; then the idle
+        // hint runs.
+        const RunResult r = run("--headless --demo-ads --resources " + root.string() +
+                                " --data-dir " + data.string() + " --play 'seed 1, " + kToLevel +
+                                ", link all, wait 6.5, tap button_gift, wait 4, "
+                                "tap button_play, wait 3, link 4, wait 1, state, wait 8, state'");
+        if (c.required) {
+            EXPECT_EQ(r.code, 1) << r.output;
+            EXPECT_NE(r.output.find("morvek: the layout " + std::string(c.file) +
+                                    " is missing or damaged; the game cannot run without it"),
+                      std::string::npos)
+                << r.output;
+            EXPECT_FALSE(fs::exists(data / "llk_save_continue_1_continue"));
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::vector<std::string> seen = states(r.output);
+        ASSERT_EQ(seen.size(), 2u) << r.output;
+        EXPECT_EQ(field(seen[1], "level"), "2") << r.output;
+        EXPECT_EQ(field(seen[1], "playing"), "1") << r.output;
+        EXPECT_GT(std::stol(field(seen[1], "score")), 0) << r.output;
+        // One warning naming the file, however often the effect is shown.
+        const std::string warning = std::string("[warning] layout: ") + c.file;
+        const auto first = r.output.find(warning);
+        EXPECT_NE(first, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(warning, first + 1), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("[error] "), std::string::npos) << r.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachShippedLayout, DamagedLayouts,
+    ::testing::Values(DamagedLayout{"csb_ui1/panel_loading.csb", true},
+                      DamagedLayout{"csb_ui1/panel_menu.csb", true},
+                      DamagedLayout{"csb_ui1/layer_game.csb", true},
+                      DamagedLayout{"csb_ui1/ad_target/dialog_ad_gift.csb", true},
+                      DamagedLayout{"csb_ui1/ad_goon/dialog_goon.csb", true},
+                      DamagedLayout{"csb_ui1/dialog_pause.csb", true},
+                      DamagedLayout{"csb_ui1/dialog_fail.csb", true},
+                      DamagedLayout{"csb_ui1/dialog_rate.csb", true},
+                      DamagedLayout{"csb_ui1/ad_target/effect_lihe.csb", false},
+                      DamagedLayout{"csb_ui1/word/effect_word_readygo.csb", false},
+                      DamagedLayout{"csb_ui1/word/effect_word_combo_times.csb", false},
+                      DamagedLayout{"csb_effect1/effect_frame.csb", false}),
+    [](const ::testing::TestParamInfo<DamagedLayout>& layout) {
+        return fs::path(layout.param.file).stem().string();
+    });

@@ -41,12 +41,19 @@ DocumentCache& cache() {
 }
 
 std::shared_ptr<const CachedDocument> document(std::string_view file) {
+    // A damaged document is remembered as null: an effect shown at every link warns once.
     if (auto it = cache().find(file); it != cache().end()) return it->second;
     std::string text;
-    if (!read_resource_text("layout", file, kLimits.max_bytes, text)) return nullptr;
+    if (!read_resource_text("layout", file, kLimits.max_bytes, text)) {
+        cache().emplace(std::string(file), nullptr);
+        return nullptr;
+    }
     auto cached = std::make_shared<CachedDocument>();
     cached->document = parse_layout_document(text, file, kLimits);
-    if (cached->document.empty()) return nullptr;
+    if (cached->document.empty()) {
+        cache().emplace(std::string(file), nullptr);
+        return nullptr;
+    }
     cached->timeline =
         std::make_shared<const TimelineDesc>(cached->document.timeline.value_or(TimelineDesc{}));
     cached->node_count = count_nodes(*cached->document.root);
@@ -198,7 +205,35 @@ private:
     bool over_budget_ = false;
 };
 
+// Names of the document's nodes into `out`, inserted documents included; false when one of
+// them cannot be loaded.
+bool collect_names(const LayoutNodeDesc& d, int depth, std::vector<std::string>& out) {
+    out.push_back(d.name);
+    if (d.type == LayoutNodeType::layout) {
+        if (depth >= kLimits.max_inserted_depth) return false;
+        const auto nested = document(d.file);
+        if (!nested || !collect_names(*nested->document.root, depth + 1, out)) return false;
+    }
+    for (const LayoutNodeDesc& child : d.children) {
+        if (!collect_names(child, depth, out)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string layout_fault(std::string_view file, const std::vector<std::string>& names) {
+    const auto doc = document(file);
+    if (!doc) return "is missing or damaged";
+    std::vector<std::string> found;
+    if (!collect_names(*doc->document.root, 0, found)) return "inserts a layout that is damaged";
+    for (const std::string& name : names) {
+        if (std::find(found.begin(), found.end(), name) == found.end()) {
+            return "has no node \"" + name + "\"";
+        }
+    }
+    return {};
+}
 
 Node* load_layout(std::string_view file) {
     const auto doc = document(file);

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/actions/timeline_action.h"
 
@@ -30,6 +32,10 @@ struct PlayingLayout {
 // in a loop; `finished` runs when a play that does not loop reaches b (it may remove the root).
 PlayingLayout play_layout(std::string_view file, int start, int end, bool loop,
                           std::function<void()> finished = {});
+
+// Empty when the document (with every document it inserts) loads and has a node of each of
+// `names`; else what is wrong with it, for a caller that cannot run without it. Builds no nodes.
+std::string layout_fault(std::string_view file, const std::vector<std::string>& names);
 
 // Forgets parsed documents (after resources change on disk).
 void clear_layout_cache();
