@@ -203,14 +203,12 @@ private:
     void tick() {
         later(1.0, [this] { tick(); });
         if (!is_playing || !board) return;
-        if (g->time_total >= 1) {
-            g->time_left = std::max<int64_t>(0, g->time_left - 1);
-            if (status_panel) status_panel->of_refresh_progress();
-            if (g->time_left == 0) {
-                is_playing = false;
-                board->do_finish_time();
-                return;
-            }
+        const CountdownTick tick = g->of_tick_second();
+        if (tick != CountdownTick::untimed && status_panel) status_panel->of_refresh_progress();
+        if (tick == CountdownTick::time_up) {
+            is_playing = false;
+            board->do_finish_time();
+            return;
         }
         board->do_help_next_points();
     }

@@ -32,29 +32,11 @@ constexpr bool kMemoryMeans = true;
 constexpr bool kMemoryMeans = true;
 #endif
 
-LevelStart start_of(const MorvekManager& m) {
-    return {m.game_level,    m.row_count, m.column_count, m.score_target, m.score_current,
-            m.il_combo,      m.time_total, m.time_left,   m.screen_map,   m.screen_symbol};
-}
-
-bool same_scalars(const LevelStart& a, const LevelStart& b) {
-    return a.game_level == b.game_level && a.row_count == b.row_count &&
-           a.column_count == b.column_count && a.score_target == b.score_target &&
-           a.score_current == b.score_current && a.il_combo == b.il_combo &&
-           a.time_total == b.time_total && a.time_left == b.time_left;
-}
-
-// A slot read back gives exactly the level's start as it was dealt.
-bool same_start(const LevelStart& loaded, const LevelStart& start) {
-    return same_scalars(loaded, start) && loaded.screen_map == start.screen_map &&
-           loaded.screen_symbol == start.screen_symbol;
-}
-
-std::optional<LevelStart> load_slot(const std::string& mode, const std::string& slot) {
+std::optional<LevelState> load_slot(const std::string& mode, const std::string& slot) {
     MorvekManager probe;
     probe.mode = mode;
     if (!probe.of_load(slot)) return std::nullopt;
-    return start_of(probe);
+    return probe.level_state();
 }
 
 int64_t load_best(const std::string& mode) {
@@ -129,7 +111,7 @@ void Referee::begin_round(LayerGame& game) {
     round_.open = true;
     round_layer_ = engine::WeakNode(&game);
     round_.mode = g->mode;
-    round_.start = start_of(*g);
+    round_.start = g->level_state();
     round_.score_floor = g->score_current;
     ++figures_.rounds;
     figures_.best_level = std::max(figures_.best_level, g->game_level);
@@ -164,8 +146,8 @@ void Referee::check_saved_start() {
     const std::string& mode = round_.mode;
     const auto cont = load_slot(mode, "continue");
     const auto begin = load_slot(mode, "begin");
-    const bool cont_holds = cont && same_start(*cont, round_.start);
-    const bool begin_holds = begin && same_start(*begin, round_.start);
+    const bool cont_holds = cont && *cont == round_.start;
+    const bool begin_holds = begin && *begin == round_.start;
     if (cont_holds && begin_holds) {
         last_good_[mode] = round_.start;
         faulted_since_good_[mode] = fault_;
@@ -177,7 +159,7 @@ void Referee::check_saved_start() {
         const auto good = last_good_.find(mode);
         if (good == last_good_.end()) return;
         for (const auto* slot : {&cont, &begin}) {
-            if (!*slot || !same_start(**slot, good->second)) {
+            if (!*slot || **slot != good->second) {
                 fail("saved game " + std::string(slot == &cont ? "continue" : "begin") +
                      " of mode " + mode + " lost the last start that was saved (level " +
                      std::to_string(good->second.game_level) + ")");

@@ -15,25 +15,12 @@
 
 #include "engine/scene/node.h"
 #include "model/cell_point.h"
+#include "model/level_state.h"
 #include "text/pf.h"
 
 class LayerGame;
 
 namespace app {
-
-// A level's start, as both saved-game slots hold it.
-struct LevelStart {
-    int64_t game_level = 0;
-    int64_t row_count = 0;
-    int64_t column_count = 0;
-    int64_t score_target = 0;
-    int64_t score_current = 0;
-    int64_t il_combo = 0;
-    int64_t time_total = 0;
-    int64_t time_left = 0;
-    IntMatrix screen_map;
-    IntMatrix screen_symbol;
-};
 
 struct RefereeFigures {
     long rounds = 0;  // levels begun
@@ -83,7 +70,7 @@ private:
         bool open = false;
         bool ended = false;  // its line is out
         std::string mode;
-        LevelStart start;
+        LevelState start;
         int64_t score_floor = 0;
         int continue_offers = 0;
         bool offer_shown = false;
@@ -109,7 +96,7 @@ private:
     bool fault_ = false;
     // Per mode: the last start both slots were seen to hold, whether a save may have failed
     // since, the stored best score last read, and whether both slots were seen in step.
-    std::map<std::string, LevelStart> last_good_;
+    std::map<std::string, LevelState> last_good_;
     std::map<std::string, bool> faulted_since_good_;
     std::map<std::string, int64_t> stored_best_;
     std::map<std::string, bool> in_step_;

@@ -61,7 +61,8 @@ void light_up(LayerGame& layer) {
     for (int i = 0; i < 4; ++i) {
         layer.of_play_combo_number(w / 2, 300.0f + 100.0f * static_cast<float>(i));
         layer.board_panel->of_play_score_adding(
-            105, {layer.board_panel->cell_width * (1.5f + static_cast<float>(i)), 200}, false);
+            105, {layer.board_panel->cell_width * (1.5f + static_cast<float>(i)), 200}, false,
+            g->of_at_best());
     }
     layer.is_over = true;
     layer.of_succ();

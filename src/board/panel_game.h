@@ -1,9 +1,10 @@
 #pragma once
-// PanelGame: draws the board of one round under the layout's "panel_symbol" node, turns taps
-// into links and ends rounds from the board's side. A plain object owned by the game layer;
+// PanelGame: draws the board of one round under the layout's "panel_symbol" node, asks the
+// model to link the cells tapped and animates its answer, and ends rounds from the board's side. A plain object owned by the game layer;
 // every node it makes belongs to the scene graph.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class BoardOwner;
 class SpriteMorvek;
+struct LinkResult;
 
 namespace engine {
 class Node;
@@ -28,13 +30,19 @@ public:
     PanelGame(const PanelGame&) = delete;
     PanelGame& operator=(const PanelGame&) = delete;
 
-    // Play by touch (only while the round runs).
+    // Play by touch (only while the round runs): the touched cell is selected.
     void do_touch(const engine::Touch& touch);
+    // The board cell under a point in world space; none off the board or before it is laid.
+    std::optional<CellPoint> cell_at(engine::Vec2 point) const;
+    // What a tap on the cell does: select it, or link it with the selected one as the model
+    // answers and play the answer. Keyboard and scripted play call it too.
+    void select_cell(CellPoint cell);
     // Once-a-second hint and no-move check; time-out handling.
     void do_help_next_points();
     void do_finish_time();
     // Points flying to the score label; position in batch_symbol space, ignored when big.
-    void of_play_score_adding(int64_t points, engine::Vec2 position, bool big);
+    // at_best: the score stood at the best score once they were added.
+    void of_play_score_adding(int64_t points, engine::Vec2 position, bool big, bool at_best);
 
     // Construction steps.
     void of_init_back();
@@ -50,7 +58,8 @@ public:
     // Play.
     void of_show_current(bool on, CellPoint cell);
     void of_play_path(const std::vector<CellPoint>& path, int symbol);
-    void of_clear_symbol(CellPoint cell);
+    // The sprite of a cell the model cleared goes, and its points fly.
+    void of_clear_symbol(CellPoint cell, int64_t points, bool at_best);
     void of_music_init();
     void of_music_step();
 
@@ -82,6 +91,9 @@ public:
     std::vector<std::vector<SpriteMorvek*>> sprites;
 
 private:
+    void move_selection(CellPoint cell);
+    void play_link(CellPoint a, CellPoint b, const LinkResult& link);
+
     // The batches (and so every symbol sprite) live as long as the panel, whether or not the
     // layout had a "panel_symbol" to hang them on: a damaged layout must not free them.
     std::vector<engine::Retained<engine::Node>> kept_;

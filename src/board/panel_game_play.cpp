@@ -1,6 +1,7 @@
-// PanelGame play: selection by touch, the link effect, removal, scoring and click sounds.
+// PanelGame play: a touch to a cell, selection, and the animation of what a link did.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "board/board_cells.h"
@@ -32,68 +33,74 @@ constexpr const char* kSelectName = "csb_frame_select";
 
 }  // namespace
 
-void PanelGame::do_touch(const engine::Touch& touch) {
-    if (g->time_total >= 1 && g->time_left < 1) return;
-    if (!batch_symbol || !(cell_height > 0.0f) || !(cell_width > 0.0f)) return;
-    const engine::Vec2 local = batch_symbol->convert_to_node_space(touch.location);
+std::optional<CellPoint> PanelGame::cell_at(engine::Vec2 point) const {
+    if (!batch_symbol || !(cell_height > 0.0f) || !(cell_width > 0.0f)) return std::nullopt;
+    const engine::Vec2 local = batch_symbol->convert_to_node_space(point);
     const float fc = local.x / cell_height;
     const float fr = local.y / cell_width;
     // Truncated toward zero: less than a cell left of or below the board is column or row 0.
     // Checked as floats first, so a touch far away never overflows the conversion.
-    if (!(fc > -1.0f) || !(fr > -1.0f)) return;
-    if (fc >= static_cast<float>(g->column_count) || fr >= static_cast<float>(g->row_count)) return;
-    const CellPoint p{static_cast<int32_t>(fr), static_cast<int32_t>(fc)};
-    if (board_cells::map_at(p.row, p.column) != 1) return;
-    if (board_cells::symbol_at(p.row, p.column) < 0) return;
-    if (p == current) return;
+    if (!(fc > -1.0f) || !(fr > -1.0f)) return std::nullopt;
+    if (fc >= static_cast<float>(g->column_count) || fr >= static_cast<float>(g->row_count)) {
+        return std::nullopt;
+    }
+    return CellPoint{static_cast<int32_t>(fr), static_cast<int32_t>(fc)};
+}
 
+void PanelGame::do_touch(const engine::Touch& touch) {
+    if (const std::optional<CellPoint> cell = cell_at(touch.location)) select_cell(*cell);
+}
+
+void PanelGame::select_cell(CellPoint p) {
+    if (g->of_time_is_up() || !g->of_can_select(p) || p == current) return;
     if (current.row < 0) {
         current = p;
         of_show_current(true, p);
         of_music_step();
         return;
     }
-
     idle_ticks = 0;
-    if (!on_board(current)) return;
-    const int32_t a = board_cells::symbol_at(current.row, current.column);
-    const int32_t b = board_cells::symbol_at(p.row, p.column);
-    if (a != b) {
-        of_show_current(false, current);
-        current = p;
-        of_show_current(true, p);
-        sound_step = 0;
-        of_music_step();
-        g->il_combo = 0;
-        return;
+    const LinkResult link = g->of_link(current, p);
+    switch (link.outcome) {
+        case LinkResult::Outcome::not_a_pair:
+            return;
+        case LinkResult::Outcome::different_symbols:
+            move_selection(p);
+            sound_step = 0;
+            of_music_step();
+            return;
+        case LinkResult::Outcome::no_path:
+            move_selection(p);
+            return;
+        case LinkResult::Outcome::linked:
+            play_link(current, p, link);
+            return;
     }
+}
 
-    const std::vector<CellPoint> path = g->of_find_path(current, p);
-    if (path.size() < 2) {
-        of_show_current(false, current);
-        current = p;
-        of_show_current(true, p);
-        g->il_combo = 0;
-        return;
-    }
+void PanelGame::move_selection(CellPoint cell) {
+    of_show_current(false, current);
+    current = cell;
+    of_show_current(true, cell);
+}
 
-    const engine::Vec2 ca = centre_of(*this, current);
-    const engine::Vec2 cb = centre_of(*this, p);
+void PanelGame::play_link(CellPoint a, CellPoint b, const LinkResult& link) {
+    const engine::Vec2 ca = centre_of(*this, a);
+    const engine::Vec2 cb = centre_of(*this, b);
     const engine::Vec2 middle =
         batch_symbol->convert_to_world_space({(ca.x + cb.x) * 0.5f, (ca.y + cb.y) * 0.5f});
-    of_show_current(true, p);
-    g->il_combo += 1;
-    of_play_path(path, a);
-    of_clear_symbol(current);
-    of_clear_symbol(p);
+    of_show_current(true, b);
+    of_play_path(link.path, link.symbol);
+    of_clear_symbol(a, link.points, link.at_best[0]);
+    of_clear_symbol(b, link.points, link.at_best[1]);
     of_music_step();
     current = {-1, -1};
     if (!owner) return;
-    if (g->il_combo % 8 == 0) {
-        owner->of_play_combo(static_cast<int>(std::clamp<int64_t>(g->il_combo / 8, 1, 4)));
+    if (link.combo % 8 == 0) {
+        owner->of_play_combo(static_cast<int>(std::clamp<int64_t>(link.combo / 8, 1, 4)));
     }
-    if (g->il_combo >= 2) owner->of_play_combo_number(g->visible_size.width * 0.5f, middle.y);
-    if (g->is_passed()) {
+    if (link.combo >= 2) owner->of_play_combo_number(g->visible_size.width * 0.5f, middle.y);
+    if (link.cleared) {
         owner->is_over = true;
         owner->of_succ();
     }
@@ -169,7 +176,7 @@ void PanelGame::of_play_path(const std::vector<CellPoint>& path, int symbol) {
     }
 }
 
-void PanelGame::of_clear_symbol(CellPoint cell) {
+void PanelGame::of_clear_symbol(CellPoint cell, int64_t points, bool at_best) {
     if (!on_board(cell)) return;
     SpriteMorvek* sprite = sprite_at(*this, cell);
     if (!sprite) return;
@@ -180,17 +187,14 @@ void PanelGame::of_clear_symbol(CellPoint cell) {
     sprite->run_action(engine::Sequence::create(
         {engine::ScaleTo::create(0.5, 0.0f), engine::RemoveSelf::create()}));
     sprites[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)] = nullptr;
-    g->screen_symbol[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)] =
-        -1;
-    const int64_t points = g->il_combo * 5 + 5;
-    g->of_add_score(points);
-    of_play_score_adding(points, centre_of(*this, cell), false);
+    of_play_score_adding(points, centre_of(*this, cell), false, at_best);
 }
 
-void PanelGame::of_play_score_adding(int64_t points, engine::Vec2 position, bool big) {
+void PanelGame::of_play_score_adding(int64_t points, engine::Vec2 position, bool big,
+                                     bool at_best) {
     if (points < 1) return;
     if (!owner) return;
-    if (!(g->score_max > g->score_current)) owner->of_play_new_record();
+    if (at_best) owner->of_play_new_record();
     engine::Node* layer = owner->owner_node();
     if (!layer) return;
 

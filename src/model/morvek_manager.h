@@ -1,20 +1,54 @@
 #pragma once
 // The game model: one instance for the whole run, reached through the global `g`.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/cell_point.h"
 #include "model/fpoint.h"
+#include "model/level_state.h"
 #include "text/pf.h"
+
+// What of_link did with two cells.
+struct LinkResult {
+    enum class Outcome {
+        not_a_pair,         // the same cell, or one of them off the board or empty: nothing
+        different_symbols,  // the combo is broken
+        no_path,            // equal symbols that do not link: the combo is broken
+        linked,             // both cells are cleared and scored
+    };
+    Outcome outcome = Outcome::not_a_pair;
+    // From b back to a, both included.
+    std::vector<CellPoint> path;
+    int32_t symbol = -1;
+    // Scored for each of the two cells, a's first.
+    int64_t points = 0;
+    // The combo after the link.
+    int64_t combo = 0;
+    // After each cell's points: the score stands at the best score.
+    std::array<bool, 2> at_best{};
+    bool cleared = false;
+
+    bool linked() const { return outcome == Outcome::linked; }
+};
+
+// What one second of the countdown did.
+enum class CountdownTick {
+    untimed,  // nothing counts
+    counting,
+    warning,  // ten seconds left
+    time_up,  // it just reached 0
+};
 
 struct ScreenSize {
     float width = 0.0f;
     float height = 0.0f;
 };
 
-class MorvekManager {
+// The level in play is the LevelState it derives from.
+class MorvekManager : public LevelState {
 public:
     MorvekManager();
     ~MorvekManager();
@@ -36,6 +70,33 @@ public:
     bool of_next();
     // Restores the level's start state from the "begin" slot. Always false.
     bool of_retry();
+
+    // Play. Linking a (selected first) with b: the rules of a tap on b while a is selected.
+    LinkResult of_link(CellPoint a, CellPoint b);
+    // A timed level whose time has run out takes no more taps.
+    bool of_time_is_up() const;
+    // The cell can be selected: playable and holding a symbol.
+    bool of_can_select(CellPoint cell) const;
+    // One second off a timed level's clock, never below 0.
+    CountdownTick of_tick_second();
+    // The bonus for the time left when the level is cleared: added when it is 100 or more;
+    // 0 otherwise. The best score is stored when the round ends (of_keep_best).
+    int64_t of_time_bonus();
+    // An offer's extra seconds: a gift adds to the level's time, a continue refills what was
+    // used up to the level's time.
+    void of_gift_time(int64_t seconds);
+    void of_continue_time(int64_t seconds);
+    // The score stands at the best score (new points raised it or matched it).
+    bool of_at_best() const { return !(score_max > score_current); }
+    // The level reached the best score for the first time this mode: true once.
+    bool of_claim_new_record();
+    // The switches, stored at once.
+    void set_sound_on(bool on);
+    void set_music_on(bool on);
+    // Open dialogs, counted by the dialogs themselves.
+    void dialog_opened();
+    void dialog_closed();
+    void pause_dialog_opened();
 
     // Board generation.
     void of_create_screen_symbol_fun2();
@@ -92,20 +153,12 @@ public:
     static constexpr int64_t kMaxSeconds = 100'000;
     static constexpr int64_t kMaxScore = 100'000'000'000'000'000;
 
+    const LevelState& level_state() const { return *this; }
+
     std::string mode;
-    int64_t game_level = 1;
-    int64_t time_total = 0;
-    int64_t time_left = 0;
     std::vector<std::string> symbol_images;
-    int64_t row_count = 0;
-    int64_t column_count = 0;
     int64_t symbol_kind_count = 0;
-    IntMatrix screen_map;
-    IntMatrix screen_symbol;
-    int64_t score_target = 0;
     int64_t score_max = 0;
-    int64_t score_current = 0;
-    int64_t il_combo = 0;
     bool is_new_record = false;
     bool is_sound_on = true;
     bool is_music_on = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/morvek_manager.h"
+#include "model/saved_game.h"
 #include "text/app_services.h"
 
 namespace {
@@ -48,24 +49,17 @@ int64_t scalar(const std::string& text, const char* name) {
     return decimal(PF::key(text, name));
 }
 
-// Everything a saved game holds, read before any of it reaches the model.
+// Everything a saved game holds, read before any of it reaches the model: the level and
+// its two map blocks as text.
 struct SavedGame {
-    int64_t game_level = 0;
-    int64_t row_count = 0;
-    int64_t column_count = 0;
-    int64_t score_target = 0;
-    int64_t score_current = 0;
-    int64_t il_combo = 0;
-    int64_t time_total = 0;
-    int64_t time_left = 0;
+    LevelState level;
     std::string map_block;
     std::string symbol_block;
-    IntMatrix screen_map;
-    IntMatrix screen_symbol;
 };
 
 SavedGame read_scalars(const std::string& text) {
-    SavedGame game;
+    SavedGame saved;
+    LevelState& game = saved.level;
     game.game_level = scalar(text, "game_level");
     game.row_count = scalar(text, "row_count");
     game.column_count = scalar(text, "column_count");
@@ -74,9 +68,9 @@ SavedGame read_scalars(const std::string& text) {
     game.il_combo = scalar(text, "il_combo");
     game.time_total = scalar(text, "time_total");
     game.time_left = scalar(text, "time_left");
-    game.map_block = PF::key_format(text, "screen_map");
-    game.symbol_block = PF::key_format(text, "screen_symbol");
-    return game;
+    saved.map_block = PF::key_format(text, "screen_map");
+    saved.symbol_block = PF::key_format(text, "screen_symbol");
+    return saved;
 }
 
 bool within(int64_t value, int64_t low, int64_t high) {
@@ -85,7 +79,7 @@ bool within(int64_t value, int64_t low, int64_t high) {
 
 // Counts no screen gives mean the document is damaged. Both are 0 in the empty board of a
 // document without entries; one of them 0 alone is a document cut between the two.
-bool counts_fit(const SavedGame& game) {
+bool counts_fit(const LevelState& game) {
     if (game.row_count == 0 && game.column_count == 0) return true;
     return within(game.row_count, 1, MorvekManager::kMaxRows) &&
            within(game.column_count, 1, MorvekManager::kMaxColumns);
@@ -93,7 +87,7 @@ bool counts_fit(const SavedGame& game) {
 
 // Scalars outside what a game reaches (the bounds are MorvekManager's) mean damage. Every
 // one may be 0: a document without entries reads so and is the empty board.
-bool scalars_fit(const SavedGame& game) {
+bool scalars_fit(const LevelState& game) {
     using M = MorvekManager;
     return within(game.game_level, 0, M::kMaxLevel) && within(game.score_target, 0, M::kMaxScore) &&
            within(game.score_current, 0, M::kMaxScore) && within(game.il_combo, 0, M::kMaxCombo) &&
@@ -135,24 +129,44 @@ bool symbols_fit(const IntMatrix& map, const IntMatrix& symbols) {
                        [](int64_t cells) { return cells % 2 == 0; });
 }
 
-std::optional<SavedGame> parse_saved_game(const std::string& text) {
-    SavedGame game = read_scalars(text);
+}  // namespace
+
+std::optional<LevelState> parse_saved_game(const std::string& text) {
+    SavedGame saved = read_scalars(text);
+    LevelState& game = saved.level;
     if (!counts_fit(game) || !scalars_fit(game)) return std::nullopt;
-    if (!block_fits(game.map_block, game.row_count, game.column_count) ||
-        !block_fits(game.symbol_block, game.row_count, game.column_count)) {
+    if (!block_fits(saved.map_block, game.row_count, game.column_count) ||
+        !block_fits(saved.symbol_block, game.row_count, game.column_count)) {
         return std::nullopt;
     }
     const auto rows = static_cast<int32_t>(game.row_count);
     const auto columns = static_cast<int32_t>(game.column_count);
     // The matrix reader fills row 0 from the block's last line, while the writer puts row 0
     // first: turned back, a load gives exactly the board that was saved.
-    game.screen_map = PF::parse_matrix(game.map_block, ",", rows, columns, 1);
-    game.screen_symbol = PF::parse_matrix(game.symbol_block, ",", rows, columns, -1);
+    game.screen_map = PF::parse_matrix(saved.map_block, ",", rows, columns, 1);
+    game.screen_symbol = PF::parse_matrix(saved.symbol_block, ",", rows, columns, -1);
     std::reverse(game.screen_map.begin(), game.screen_map.end());
     std::reverse(game.screen_symbol.begin(), game.screen_symbol.end());
     if (!symbols_fit(game.screen_map, game.screen_symbol)) return std::nullopt;
     return game;
 }
+
+std::string saved_game_text(const LevelState& level) {
+    std::string text;
+    text += PF::create_key("game_level", level.game_level);
+    text += PF::create_key("row_count", level.row_count);
+    text += PF::create_key("column_count", level.column_count);
+    text += PF::create_key("score_target", level.score_target);
+    text += PF::create_key("il_combo", level.il_combo);
+    text += PF::create_key("time_total", level.time_total);
+    text += PF::create_key("time_left", level.time_left);
+    text += PF::create_key("score_current", level.score_current);
+    text += PF::create_key_array("screen_map", level.screen_map);
+    text += PF::create_key_array("screen_symbol", level.screen_symbol);
+    return text;
+}
+
+namespace {
 
 // Whole seconds of a clock reading as an unsigned 32-bit seed; a reading no clock gives is 0.
 unsigned seed_from(double seconds) {
@@ -165,18 +179,7 @@ unsigned seed_from(double seconds) {
 void MorvekManager::of_save(const std::string& slot) {
     const auto key = game_key(mode, slot);
     if (!key) return;
-    std::string text;
-    text += PF::create_key("game_level", game_level);
-    text += PF::create_key("row_count", row_count);
-    text += PF::create_key("column_count", column_count);
-    text += PF::create_key("score_target", score_target);
-    text += PF::create_key("il_combo", il_combo);
-    text += PF::create_key("time_total", time_total);
-    text += PF::create_key("time_left", time_left);
-    text += PF::create_key("score_current", score_current);
-    text += PF::create_key_array("screen_map", screen_map);
-    text += PF::create_key_array("screen_symbol", screen_symbol);
-    PF::save_string(*key, text);
+    PF::save_string(*key, saved_game_text(level_state()));
 }
 
 bool MorvekManager::of_load(const std::string& slot) {
@@ -184,18 +187,9 @@ bool MorvekManager::of_load(const std::string& slot) {
     if (!key) return false;
     const std::string text = PF::read_string(*key);
     if (text.size() < 10) return false;
-    std::optional<SavedGame> game = parse_saved_game(text);
+    std::optional<LevelState> game = parse_saved_game(text);
     if (!game) return false;
-    game_level = game->game_level;
-    row_count = game->row_count;
-    column_count = game->column_count;
-    score_target = game->score_target;
-    score_current = game->score_current;
-    il_combo = game->il_combo;
-    time_total = game->time_total;
-    time_left = game->time_left;
-    screen_map = std::move(game->screen_map);
-    screen_symbol = std::move(game->screen_symbol);
+    static_cast<LevelState&>(*this) = std::move(*game);
     of_load_max();
     return true;
 }

@@ -32,10 +32,8 @@ double random_fraction() {
 }  // namespace
 
 void LayerGame::of_succ_play1() {
-    if (g->time_total < 1) return;
-    const int64_t bonus = g->time_left * 2000 / g->time_total;
-    if (bonus < 100) return;
-    g->of_add_score(bonus);
+    const int64_t bonus = g->of_time_bonus();
+    if (bonus < 1) return;
 
     const engine::Vec2 centre{g->visible_size.width / 2, g->visible_size.height / 2};
     engine::Vec2 target = centre;
@@ -52,7 +50,7 @@ void LayerGame::of_succ_play1() {
                                    engine::RotateBy::create(1.0, 180.0f)}),
         }));
     }
-    if (board_panel) board_panel->of_play_score_adding(bonus, target, true);
+    if (board_panel) board_panel->of_play_score_adding(bonus, target, true, g->of_at_best());
 }
 
 void LayerGame::of_play_yuanhua_do1(float x, float y, int index) {
@@ -124,13 +122,12 @@ void LayerGame::of_play_combo_number(float x, float y) {
 void LayerGame::of_play_new_record() {
     if (!label_root) return;
     const float top_y = design_height() - 30;
-    if (g->is_new_record) {
+    if (!g->of_claim_new_record()) {
         if (new_record_label) return;
         new_record_label = PUI::of_create_sprite_by_position_frame(label_root, 240, top_y,
                                                                    "label_new_record.png", kLabelZ);
         return;
     }
-    g->is_new_record = true;
     new_record_label = PUI::of_create_sprite_by_position_frame(label_root, 240, 400,
                                                                "label_new_record.png", kLabelZ);
     if (new_record_label) {

@@ -137,23 +137,20 @@ void LayerGame::of_timing() {
     // The chain lives as long as the scene; it only counts while playing.
     run_later(1.0, &LayerGame::of_timing);
     if (!is_playing) return;
-    if (g->time_total >= 1) {
-        g->time_left -= 1;
-        if (status_panel) status_panel->of_refresh_progress();
-        if (g->time_left < 0) g->time_left = 0;
-        if (g->time_left == 0) {
-            is_playing = false;
-            if (board_panel) board_panel->do_finish_time();
-        } else if (g->time_left == 10) {
-            g->play_sound("music/sound_time_out.ogg");
-        }
+    const CountdownTick tick = g->of_tick_second();
+    if (tick != CountdownTick::untimed && status_panel) status_panel->of_refresh_progress();
+    if (tick == CountdownTick::time_up) {
+        is_playing = false;
+        if (board_panel) board_panel->do_finish_time();
+    } else if (tick == CountdownTick::warning) {
+        g->play_sound("music/sound_time_out.ogg");
     }
     if (is_playing && board_panel) board_panel->do_help_next_points();
 }
 
 void LayerGame::do_pause() {
     if (g->dialog_count > 0 || !is_playing || is_over || is_closed) return;
-    if (g->time_total >= 1 && g->time_left < 1) return;
+    if (g->of_time_is_up()) return;
     is_playing = false;
     if (DialogPause* dialog = DialogPause::create()) {
         dialog->owner = this;

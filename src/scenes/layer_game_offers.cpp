@@ -85,8 +85,7 @@ void LayerGame::of_ad_play_show_gift() {
         award->run_action(engine::RepeatForever::create(engine::Sequence::create(
             {engine::ScaleTo::create(0.5, 1.6f), engine::ScaleTo::create(1.0, 1.5f)})));
     }
-    g->time_total += kRewardSeconds;
-    g->time_left += kRewardSeconds;
+    g->of_gift_time(kRewardSeconds);
     if (status_panel) status_panel->of_refresh_progress();
     g->play_sound("music/sound_award.ogg");
 }
@@ -112,7 +111,7 @@ void LayerGame::of_goon_video() {
     g->play_sound("music/sound_award.ogg");
     is_playing = true;
     is_over = false;
-    g->time_left = std::min(g->time_total, g->time_left + kRewardSeconds);
+    g->of_continue_time(kRewardSeconds);
     if (status_panel) status_panel->of_refresh_progress();
 }
 

@@ -254,22 +254,19 @@ void LayerMenu::on_play(std::string mode) {
 }
 
 void LayerMenu::on_music() {
-    g->is_music_on = !g->is_music_on;
+    g->set_music_on(!g->is_music_on);
     if (g->is_music_on) {
         g->play_music(kMenuMusic);
-        PF::save_string("ib_music", "true");
     } else {
         engine::AudioEngine::instance().stop_background_music(false);
-        PF::save_string("ib_music", "false");
     }
     g->play_sound(kClick);
     refresh_switches();
 }
 
 void LayerMenu::on_sound() {
-    g->is_sound_on = !g->is_sound_on;
+    g->set_sound_on(!g->is_sound_on);
     refresh_switches();
-    PF::save_string("ib_sound", g->is_sound_on ? "true" : "false");
     g->play_sound(kClick);
 }
 

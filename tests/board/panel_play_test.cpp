@@ -218,9 +218,9 @@ TEST_F(BoardPlayTest, PointsFlyToTheScoreLabelWhichUpdatesOnArrival) {
     }
 
     // The time bonus flies big from the screen centre, for 3 s.
-    panel->of_play_score_adding(0, {}, true);
+    panel->of_play_score_adding(0, {}, true, g->of_at_best());
     EXPECT_TRUE(new_flying_points().empty());
-    panel->of_play_score_adding(120, {5000, 5000}, true);
+    panel->of_play_score_adding(120, {5000, 5000}, true, g->of_at_best());
     engine::LabelAtlas* bonus = nullptr;
     for (engine::Node* child : layer->children()) {
         if (auto* l = dynamic_cast<engine::LabelAtlas*>(child)) bonus = l;

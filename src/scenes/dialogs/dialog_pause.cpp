@@ -9,7 +9,6 @@
 #include "host/pf_java.h"
 #include "model/morvek_manager.h"
 #include "scenes/dialogs/dialog_listener.h"
-#include "text/pf.h"
 #include "ui/pui.h"
 
 namespace {
@@ -32,14 +31,10 @@ void show_if(engine::Button* button, bool visible) {
     if (button) button->set_visible(visible);
 }
 
-const char* flag_text(bool on) {
-    return on ? "true" : "false";
-}
-
 }  // namespace
 
 void DialogPause::of_init_ui() {
-    ++g->pause_dialog_count;
+    g->pause_dialog_opened();
     PFJava::of_static_call_pubfun_void("of_show_full_ad_0");
     // Both checks are asked, whatever the first one answers.
     const bool with_full = PFJava::of_static_call_check("of_oriad_can_play_with_full");
@@ -89,20 +84,18 @@ void DialogPause::on_retry() {
 }
 
 void DialogPause::on_sound() {
-    g->is_sound_on = !g->is_sound_on;
+    g->set_sound_on(!g->is_sound_on);
     of_set_button();
-    PF::save_string("ib_sound", flag_text(g->is_sound_on));
     g->play_sound(kClick);
 }
 
 void DialogPause::on_music() {
-    g->is_music_on = !g->is_music_on;
+    g->set_music_on(!g->is_music_on);
     if (g->is_music_on) {
         g->play_music("music/music_menu.ogg");
     } else {
         engine::AudioEngine::instance().stop_background_music(false);
     }
-    PF::save_string("ib_music", flag_text(g->is_music_on));
     g->play_sound(kClick);
     of_set_button();
 }

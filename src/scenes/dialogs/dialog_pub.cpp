@@ -13,14 +13,13 @@ bool is_very_small_screen() {
 }  // namespace
 
 DialogPub::~DialogPub() {
-    if (counted_) --g->dialog_count;
+    if (counted_) g->dialog_closed();
 }
 
 bool DialogPub::init() {
     if (!engine::Layer::init()) return false;
     listener = nullptr;
-    if (g->dialog_count < 0) g->dialog_count = 0;
-    ++g->dialog_count;
+    g->dialog_opened();
     counted_ = true;
     of_init_ui();
     if (is_very_small_screen()) {
@@ -35,5 +34,5 @@ void DialogPub::of_close_dialog() {
     if (!counted_) return;
     counted_ = false;
     remove_from_parent(true);
-    --g->dialog_count;
+    g->dialog_closed();
 }
