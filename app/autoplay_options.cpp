@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "input_bounds.h"
+#include "model/game_modes.h"
 
 namespace app {
 
@@ -10,6 +11,12 @@ namespace {
 
 bool parse_level(const std::string& text, long& out) {
     return parse_whole(text, 1, kMaxLevels, out);
+}
+
+std::string join(const std::vector<std::string>& parts, const std::string& between) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+    return text;
 }
 
 }  // namespace
@@ -44,8 +51,9 @@ std::string parse_modes(const std::string& text, std::vector<std::string>& out) 
     std::istringstream in(text);
     std::string mode;
     while (std::getline(in, mode, ',')) {
-        if (mode != "1" && mode != "2" && mode != "3") {
-            return "--modes wants modes 1, 2 and 3 separated by commas, got '" + text + "'";
+        if (!find_game_mode(mode)) {
+            return "--modes wants modes " + game_mode_list() + " separated by commas, got '" +
+                   text + "'";
         }
         modes.push_back(mode);
     }
@@ -60,7 +68,8 @@ std::string autoplay_help() {
            "  --levels N          level ends to play, then home and quit (default 20, at most\n"
            "                      100000)\n"
            "  --seed N            the autoplay's and the boards' random seed (default 1)\n"
-           "  --modes LIST        modes to visit in turn, e.g. 1,3 (default 1,2,3)\n"
+           "  --modes LIST        modes to visit in turn, e.g. 1,3 (default " +
+           join(game_mode_ids(), ",") + ")\n" +
            "  --extras            also pause, retry, go home, switch sound and music, and go\n"
            "                      to the background and back\n"
            "  --fault KIND:A-B    saves fail from level A to B of the run: read-only (the data\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/game_modes.h"
+
 namespace app {
 
 // Saves made to fail for a stretch of levels (counted from 1 in this run).
@@ -18,7 +20,7 @@ struct SaveFault {
 struct AutoplayOptions {
     long levels = 20;  // level ends to play before going home and quitting
     std::uint32_t seed = 1;
-    std::vector<std::string> modes{"1", "2", "3"};
+    std::vector<std::string> modes = game_mode_ids();
     bool extras = false;
     SaveFault fault;
     std::string data_dir;  // for the read-only fault

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "text/pf.h"
 #include "ui/pui.h"
@@ -240,7 +242,11 @@ int board_view_mode(const std::string& name) {
     const std::string prefix = kPrefix;
     if (name.rfind(prefix, 0) != 0) return 0;
     const std::string mode = name.substr(prefix.size());
-    return mode == "1" || mode == "2" || mode == "3" ? mode[0] - '0' : 0;
+    int number = 0;
+    const char* end = mode.data() + mode.size();
+    const auto [stop, error] = std::from_chars(mode.data(), end, number);
+    if (error != std::errc() || stop != end || !find_game_mode(mode)) return 0;
+    return number;
 }
 
 double board_view_demo_time() {
@@ -248,8 +254,8 @@ double board_view_demo_time() {
 }
 
 engine::Scene* build_board_view_scene(int mode) {
-    if (mode < 1 || mode > 3) {
-        engine::log_error(kTag, "the board views are board:1, board:2 and board:3");
+    if (!find_game_mode(std::to_string(mode))) {
+        engine::log_error(kTag, "the board views are " + game_mode_list(kPrefix));
         return nullptr;
     }
     if (!use_scratch_directory()) {

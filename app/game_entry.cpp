@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/director.h"
+#include "model/game_modes.h"
 #include "scenes/morvek_application.h"
 #include "text/pf.h"
 
@@ -31,12 +32,10 @@ void end_game_application() {
 #ifdef MORVEK_WITH_DESKTOP_HOST
 void connect_desktop_host(host::DesktopHost& desktop) {
     desktop.set_best_scores([] {
-        static constexpr std::pair<const char*, const char*> kModes[] = {
-            {"1", "Easy"}, {"2", "Medium"}, {"3", "Hard"}};
         std::vector<host::BestScore> scores;
-        for (const auto& [mode, label] : kModes) {
-            const std::string stored = PF::read_string(std::string("llk_save_max_") + mode);
-            scores.push_back({label, std::atol(stored.c_str())});
+        for (const GameMode& mode : game_modes()) {
+            const std::string stored = PF::read_string(best_score_key(mode.id));
+            scores.push_back({mode.name, std::atol(stored.c_str())});
         }
         return scores;
     });

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "input_bounds.h"
+#include "model/game_modes.h"
 #include "play_script.h"
 
 namespace app {
@@ -66,7 +67,8 @@ std::string help_text() {
            "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
            "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
            "                      font (.fnt) or a picture (.png, .jpg)\n"
-           "  --view board:MODE   play a new board of mode 1, 2 or 3 on the game's board and\n"
+           "  --view board:MODE   play a new board of mode " + game_mode_list("", " or ") +
+           " on the game's board and\n"
            "                      status bar, without the game's scenes; it plays one link\n"
            "                      itself at 4 s (screenshots: --after 4.3)\n"
            "  --version           the version, and the resources root that would be used\n"

@@ -7,6 +7,7 @@
 #include "board_checks.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "player_input.h"
 #include "process_memory.h"
@@ -283,7 +284,7 @@ void Referee::switch_changing(const std::string& which, bool on) {
 void Referee::set_fault(bool on) {
     fault_ = on;
     if (on) {
-        for (const char* mode : {"1", "2", "3"}) faulted_since_good_[mode] = true;
+        for (const GameMode& mode : game_modes()) faulted_since_good_[mode.id] = true;
     }
 }
 

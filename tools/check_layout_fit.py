@@ -4,13 +4,25 @@ moves panel_up, panel_game and panel_symbol. Prints the figures; exits 1 when a 
 its room by more than the slack below."""
 import json
 import os
+import re
 import struct
 import sys
 
 import common
 
 TOP_BAND, BOTTOM_BAND = 120, 90
-MODES = {"1": 6, "2": 8, "3": 10}
+
+
+def read_modes():
+    """Mode id to columns, from the game's table of modes."""
+    with open(os.path.join(common.ROOT, "src", "model", "game_modes.cpp")) as f:
+        rows = re.findall(r'\{"([^"]+)", "[^"]*", (\d+),', f.read())
+    if not rows:
+        sys.exit("check_layout_fit: no modes found in src/model/game_modes.cpp")
+    return {mode: int(columns) for mode, columns in rows}
+
+
+MODES = read_modes()
 # the rows are counted with the whole-number cell (452 div columns), the cells are drawn
 # 452 / columns wide: a board can be up to rows x that difference taller than its room
 SLACK = 8.0

@@ -1,16 +1,16 @@
 #include "model/morvek_manager.h"
 
+#include "model/game_modes.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// Constant initialisation of the pointer: `g` is valid before any dynamic initialiser runs.
+// Built by a dynamic initialiser (its constructor is not constexpr). `g` below is constant
+// initialised to its address, so another file's static initialiser may find `g` set before
+// the object is built: nothing may use `g` before main starts.
 MorvekManager instance;
-
-bool is_mode(const std::string& mode, char which) {
-    return mode.size() == 1 && mode[0] == which;
-}
 
 // Rows that fit between the bands, in float steps as on the device. A window too small for
 // one row (or metrics not set yet) still gets one row; a huge one stops at kMaxRows.
@@ -40,9 +40,7 @@ void MorvekManager::reset() {
 void MorvekManager::of_init_model(std::string mode_text) {
     mode = std::move(mode_text);
     set_board_size_for_mode();
-    symbol_kind_count = 20;
-    if (is_mode(mode, '2')) symbol_kind_count = 30;
-    if (is_mode(mode, '3')) symbol_kind_count = 60;
+    symbol_kind_count = game_mode_rules(mode).symbol_kinds;
     score_max = 0;
     score_current = 0;
     score_target = 0;
@@ -56,9 +54,7 @@ void MorvekManager::of_init_model(std::string mode_text) {
 }
 
 void MorvekManager::set_board_size_for_mode() {
-    column_count = 6;
-    if (is_mode(mode, '2')) column_count = 8;
-    if (is_mode(mode, '3')) column_count = 10;
+    column_count = game_mode_rules(mode).columns;
     const int32_t cell_size = kBoardWidth / static_cast<int32_t>(column_count);
     row_count = rows_for_screen(visible_size.height, scale_ui, cell_size);
 }
@@ -92,8 +88,8 @@ void MorvekManager::of_cal_total_time() {
     volatile float s = static_cast<float>(game_level) * -0.1f;
     s = s + 3.5f;
     if (static_cast<double>(s) < 0.6) s = 0.6f;
-    if (is_mode(mode, '2') && s < 1.0f) s = 1.0f;
-    if (is_mode(mode, '3') && s < 1.2f) s = 1.2f;
+    const float floor = game_mode_rules(mode).min_cell_seconds;
+    if (s < floor) s = floor;
     volatile float total = s * static_cast<float>(cells);
     // Only levels no game reaches (far below 0) or boards no screen gives come near the
     // bound; converting a float beyond the 64-bit range would be undefined.

@@ -59,7 +59,8 @@ public:
     // Each test that plays a game starts from this.
     void reset();
 
-    // Mode setup: loads the mode's best score and saved game, or starts level 1.
+    // Mode setup: the mode's row of game_modes() (the first row's rules for a text no row
+    // has); loads its best score and saved game, or starts level 1.
     void of_init_model(std::string mode_text);
     // Starts level index + 1 on a new board; index 0 also resets the score. Always true.
     bool of_start(int32_t index);
@@ -112,8 +113,8 @@ public:
     std::vector<CellPoint> of_find_next() const;
     std::vector<CellPoint> of_find_next_near(int32_t row, int32_t column, bool& enclosed) const;
 
-    // Storage and sound. Saved games live under "llk_save_continue_" + mode + "_" + slot and
-    // best scores under "llk_save_max_" + mode, the mode and slot texts used as they are. A
+    // Storage and sound. Saved games and best scores live under the keys game_modes.h names,
+    // the mode and slot texts used as they are. A
     // mode or slot text holding anything but letters, digits, "_" and "-", or longer than
     // 32 bytes, has no storage: its loads find nothing and its saves are dropped. A damaged
     // saved game loads nothing and leaves the model as it was: counts, scalars or ids no game
@@ -176,5 +177,6 @@ private:
     void set_board_size_for_mode();
 };
 
-// The one model instance, created by static initialisation; never replaced.
+// The one model instance, never replaced. Set before main, the object built by a dynamic
+// initialiser: use it from main on, never from another static initialiser.
 extern MorvekManager* g;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "model/saved_game.h"
 #include "text/app_services.h"
@@ -31,12 +32,12 @@ bool is_key_part(const std::string& part) {
 
 std::optional<std::string> game_key(const std::string& mode, const std::string& slot) {
     if (!is_key_part(mode) || !is_key_part(slot)) return std::nullopt;
-    return "llk_save_continue_" + mode + "_" + slot;
+    return saved_game_key(mode, slot);
 }
 
 std::optional<std::string> best_key(const std::string& mode) {
     if (!is_key_part(mode)) return std::nullopt;
-    return "llk_save_max_" + mode;
+    return best_score_key(mode);
 }
 
 // Decimal text as atol reads it (leading digits, 0 without any), except that a value beyond

@@ -18,6 +18,7 @@
 #include "engine/widgets/menu.h"
 #include "engine/widgets/menu_item.h"
 #include "host/pf_java.h"
+#include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "scenes/layer_game.h"
 #include "text/pf.h"
@@ -176,11 +177,13 @@ void LayerMenu::init_post() {
 }
 
 void LayerMenu::add_buttons(engine::Node* panel) {
-    static constexpr const char* kModes[] = {"1", "2", "3"};
-    for (const char* mode : kModes) {
-        engine::Button* button = find_button(panel, (std::string("button_play") + mode).c_str());
-        on_click(button, [this, mode] { on_play(mode); });
-        if (button && std::string_view(mode) == "1") button->run_action(pulse(0.5, 0.95f, 1.05f));
+    // The first mode's button pulses: where a new player starts.
+    bool first = true;
+    for (const GameMode& mode : game_modes()) {
+        engine::Button* button = find_button(panel, ("button_play" + mode.id).c_str());
+        on_click(button, [this, id = mode.id] { on_play(id); });
+        if (button && first) button->run_action(pulse(0.5, 0.95f, 1.05f));
+        first = false;
     }
     button_music_on = find_button(panel, "button_music1");
     button_music_off = find_button(panel, "button_music2");

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "text/app_services.h"
 #include "text/file_replace.h"
@@ -47,10 +48,10 @@ std::string read_file(const fs::path& path) {
 DataState read_data_dir(const std::string& dir) {
     DiskServices services(dir);
     DataState state;
-    for (const char* mode : {"1", "2", "3"}) {
+    for (const std::string& mode : game_mode_ids()) {
         for (const char* slot : {"continue", "begin"}) {
-            Slot& s = state.slots[std::string(mode) + " " + slot];
-            const std::string key = std::string("llk_save_continue_") + mode + "_" + slot;
+            Slot& s = state.slots[mode + " " + slot];
+            const std::string key = saved_game_key(mode, slot);
             s.present = fs::exists(fs::path(dir) / key);
             MorvekManager probe;
             probe.mode = mode;
@@ -105,7 +106,7 @@ std::string describe(const std::optional<SavedStart>& start) {
 
 void damage_slot(const std::string& dir, const std::string& mode, const std::string& slot,
                  unsigned how) {
-    const fs::path path = fs::path(dir) / ("llk_save_continue_" + mode + "_" + slot);
+    const fs::path path = fs::path(dir) / saved_game_key(mode, slot);
     const std::string text = read_file(path);
     std::string damaged;
     switch (how % 3) {

@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "data_dir.h"
+#include "model/game_modes.h"
 #include "program_run.h"
 #include "soak.h"
 #include "text/file_replace.h"
@@ -245,10 +246,10 @@ private:
         }
         const std::string after = "after kill " + std::to_string(k) + ": ";
         if (std::string e = damaged_slots(state); !e.empty()) return fail(after + e);
-        for (const char* mode : {"1", "2", "3"}) {
+        for (const std::string& mode : game_mode_ids()) {
             SlotKnowledge& known = saves_[mode];
-            const std::optional<SavedStart>& cont = state.slots.at(std::string(mode) + " continue").start;
-            const std::optional<SavedStart>& begin = state.slots.at(std::string(mode) + " begin").start;
+            const std::optional<SavedStart>& cont = state.slots.at(mode + " continue").start;
+            const std::optional<SavedStart>& begin = state.slots.at(mode + " begin").start;
             slots_checked_ += 2;
             for (const auto& [name, held, allowed] :
                  {std::tuple{"continue", cont, &known.cont}, std::tuple{"begin", begin, &known.begin}}) {
