@@ -116,7 +116,7 @@ bool Autoplay::act() {
     }
     LayerGame* game = running_game();
     if (!game) return on_menu();
-    if (game->is_closed) {
+    if (game->is_closed()) {
         wait(0.05);
         return true;
     }
@@ -233,7 +233,7 @@ bool Autoplay::in_game() {
         wait(between(0.4, 1.0));
         return true;
     }
-    if (!game.is_playing || game.is_over) {
+    if (!game.is_playing() || game.is_over()) {
         wait(0.1);  // the ready-go cue, a decided round, an advertisement
         return true;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -94,17 +95,12 @@ engine::Scene* make_scene();
 // The game layer as far as the board needs one.
 class BoardViewLayer : public engine::Layer, public BoardOwner {
 public:
-    ~BoardViewLayer() override {
-        delete status_panel;
-        status_panel = nullptr;
-        delete board;
-    }
-
     bool init() override {
         if (!engine::Layer::init()) return false;
         add_layout();
-        board = new PanelGame(this);
-        status_panel = new PanelUp(this);
+        board = std::make_unique<PanelGame>(this);
+        status_bar_ = std::make_unique<PanelUp>(this);
+        status_panel = status_bar_.get();
         label_root = engine::Sprite::create_with_frame_name("batch_back_128.png");
         label_root->set_anchor_point({0, 0});
         label_root->set_scale(g->scale_x);
@@ -147,7 +143,7 @@ private:
     void listen_to_touches() {
         auto listener = engine::TouchListener::create();
         listener->on_began = [this](const engine::Touch& touch) {
-            if (is_playing && !is_over && board) board->do_touch(touch);
+            if (round_phase() == RoundPhase::playing && board) board->do_touch(touch);
             return true;
         };
         listener->on_moved = [](const engine::Touch&) {};
@@ -161,7 +157,7 @@ private:
     }
 
     void start_round() {
-        is_playing = true;
+        move_round(RoundEvent::start);
         play_demo();
         later(1.0, [this] { tick(); });
     }
@@ -183,7 +179,7 @@ private:
         if (pair.size() < 2) return;
         tap(pair[0]);
         tap(pair[1]);
-        if (is_over) return;
+        if (is_over()) return;
         const double mid_row = static_cast<double>(g->row_count - 1) / 2;
         const double mid_column = static_cast<double>(g->column_count - 1) / 2;
         CellPoint best{-1, -1};
@@ -204,11 +200,10 @@ private:
     // The game's countdown tick: time, then the hint and no-move check.
     void tick() {
         later(1.0, [this] { tick(); });
-        if (!is_playing || !board) return;
+        if (!is_playing() || !board) return;
         const CountdownTick tick = g->of_tick_second();
         if (tick != CountdownTick::untimed && status_panel) status_panel->of_refresh_progress();
         if (tick == CountdownTick::time_up) {
-            is_playing = false;
             board->do_finish_time();
             return;
         }
@@ -219,14 +214,16 @@ private:
     void next_board(bool won) {
         if (leaving_) return;
         leaving_ = true;
-        is_playing = false;
+        // A won round is cleared already; any other ends as failed.
+        move_round(won ? RoundEvent::clear : RoundEvent::fail);
         later(kNextBoardDelay, [won] {
             g->of_start(won ? static_cast<int32_t>(g->game_level) : 0);
             engine::Director::instance().replace_scene(make_scene());
         });
     }
 
-    PanelGame* board = nullptr;
+    std::unique_ptr<PanelGame> board;
+    std::unique_ptr<PanelUp> status_bar_;
     bool leaving_ = false;
 };
 

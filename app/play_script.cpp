@@ -263,7 +263,7 @@ void PlayScript::print_state() const {
     std::cout << "state scene " << (game ? "game" : "menu") << " mode " << g->mode << " level "
               << g->game_level << " score " << g->score_current << " best " << g->score_max
               << " time " << g->time_left << "/" << g->time_total << " playing "
-              << (game && game->is_playing ? 1 : 0) << " clock " << std::fixed
+              << (game && game->is_playing() ? 1 : 0) << " clock " << std::fixed
               << std::setprecision(3) << engine::Director::instance().clock() << std::endl;
 }
 

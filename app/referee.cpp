@@ -81,12 +81,12 @@ void Referee::after_frame() {
     LayerGame* game = running_game();
     // A tap before the frame can close a level and put the next one on stage in that frame:
     // a round is its layer, watched without being kept.
-    if (round_.open && (!game || game != round_layer_.get() || game->is_closed)) {
+    if (round_.open && (!game || game != round_layer_.get() || game->is_closed())) {
         if (!round_.ended) fail("the level closed without an outcome");
         round_.open = false;
     }
     if (!game) return check_menu();
-    if (game->is_closed) return;
+    if (game->is_closed()) return;
     if (!round_.open) begin_round(*game);
     watch_round(*game);
 }
@@ -206,7 +206,7 @@ void Referee::watch_round(LayerGame& game) {
     round_.offer_shown = offer;
     if (PUI::of_find_by_name(&game, "dialog_fail")) round_.fail_dialog_shown = true;
 
-    if (game.is_over && g->is_passed() && !round_.fail_dialog_shown) {
+    if (game.is_over() && g->is_passed() && !round_.fail_dialog_shown) {
         // The time bonus and its best-score save came in the frame the board was cleared.
         ++figures_.won;
         end_round("won", "next");
@@ -257,7 +257,7 @@ void Referee::check_board(const LayerGame& game) {
         return fail(e);
     }
     if (std::string e = check_pairs(g->screen_map, g->screen_symbol); !e.empty()) return fail(e);
-    const PanelGame* panel = game.board_panel;
+    const PanelGame* panel = game.board_panel.get();
     if (!panel) return;
     if (std::string e = panel->sprite_table_fault(); !e.empty()) return fail(e);
 }

@@ -28,6 +28,11 @@ namespace {
 class QuietOwner final : public BoardOwner {
 public:
     virtual ~QuietOwner() = default;
+    // A fresh board's round, running.
+    void new_round() {
+        restart_round();
+        move_round(RoundEvent::start);
+    }
     engine::Node* owner_node() override { return layer; }
     void of_succ() override {}
     void of_show_finish_dialog() override {}
@@ -97,7 +102,7 @@ public:
         status = std::make_unique<PanelUp>(&owner);
         owner.status_panel = status.get();
         panel = std::make_unique<PanelGame>(&owner);
-        owner.is_over = false;
+        owner.new_round();
         backend.run_for(3.0);
     }
 
@@ -112,7 +117,7 @@ public:
     // The next pair to link, selected; a new round when the board has none.
     std::vector<CellPoint> select_next_pair() {
         std::vector<CellPoint> pair = g->of_find_next();
-        if (pair.size() < 2 || owner.is_over) {
+        if (pair.size() < 2 || owner.is_over()) {
             start_round();
             pair = g->of_find_next();
         }

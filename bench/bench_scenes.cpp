@@ -64,7 +64,7 @@ void light_up(LayerGame& layer) {
             105, {layer.board_panel->cell_width * (1.5f + static_cast<float>(i)), 200}, false,
             g->of_at_best());
     }
-    layer.is_over = true;
+    layer.move_round(RoundEvent::clear);
     layer.of_succ();
 }
 

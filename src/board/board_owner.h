@@ -1,9 +1,11 @@
 #pragma once
 // What the board panel and the status bar need of the game layer that owns them. The game
-// scene's layer implements it; board tests use a small fake. The round flags live here so
-// that board and layer share one copy of them.
+// scene's layer implements it; board tests use a small fake. The round's phase lives here so
+// that board and layer share one copy of it.
 
 #include <cstdint>
+
+#include "board/round_phase.h"
 
 namespace engine {
 class Node;
@@ -14,12 +16,16 @@ class PanelUp;
 
 class BoardOwner {
 public:
-    // The round has been decided (cleared, time up, no move); set by the board, cleared by a
-    // continue.
-    bool is_over = false;
-    // The round runs: touches reach the board, the countdown counts.
-    bool is_playing = false;
-    // The status bar; the board's flying points aim at its score label.
+    RoundPhase round_phase() const { return phase_; }
+    // Touches reach the board, the countdown counts.
+    bool is_playing() const { return round_plays(phase_); }
+    // Decided: cleared, time up, no move or failed (a continue undoes a time-up).
+    bool is_over() const { return round_decided(phase_); }
+    // The one way the round changes, by next_phase's table.
+    RoundPhase move_round(RoundEvent event) { return phase_ = next_phase(phase_, event); }
+
+    // The status bar, kept alive by the owner as long as the board; the board's flying points
+    // aim at its score label.
     PanelUp* status_panel = nullptr;
     // Parent of the frame-based labels, in design units of the 480 x 800 layout.
     engine::Sprite* label_root = nullptr;
@@ -37,4 +43,9 @@ public:
 
 protected:
     ~BoardOwner() = default;
+    // An owner that deals a new board on itself (a test's fake) begins its round afresh.
+    void restart_round() { phase_ = RoundPhase::ready; }
+
+private:
+    RoundPhase phase_ = RoundPhase::ready;
 };

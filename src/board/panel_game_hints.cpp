@@ -34,13 +34,14 @@ void PanelGame::do_help_next_points() {
         }
         return;
     }
-    if (!owner || owner->is_over) return;
-    owner->is_over = true;
+    if (!owner || owner->is_over()) return;
     // A board without a symbol left has nothing to lose: it counts as cleared.
     if (g->is_passed()) {
+        owner->move_round(RoundEvent::clear);
         owner->of_succ();
         return;
     }
+    owner->move_round(RoundEvent::no_move);
     g->of_keep_best();
 
     BoardOwner* board_owner = owner;
@@ -74,13 +75,18 @@ void PanelGame::do_help_next_points() {
 }
 
 void PanelGame::do_finish_time() {
-    if (!owner || owner->is_over) return;
-    owner->is_over = true;
+    if (!owner) return;
+    // After a no-move the round is decided already; only its clock stops.
+    if (owner->is_over()) {
+        owner->move_round(RoundEvent::time_up);
+        return;
+    }
     if (g->is_passed()) {
+        owner->move_round(RoundEvent::clear);
         owner->of_succ();
         return;
     }
-    owner->is_playing = false;
+    owner->move_round(RoundEvent::time_up);
     g->of_keep_best();
     if (PFJava::of_static_call_check("of_vedio_can_play")) {
         owner->of_goon();

@@ -101,7 +101,7 @@ void PanelGame::play_link(CellPoint a, CellPoint b, const LinkResult& link) {
     }
     if (link.combo >= 2) owner->of_play_combo_number(g->visible_size.width * 0.5f, middle.y);
     if (link.cleared) {
-        owner->is_over = true;
+        owner->move_round(RoundEvent::clear);
         owner->of_succ();
     }
 }

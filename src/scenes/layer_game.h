@@ -21,6 +21,7 @@ struct Touch;
 
 class LayerGame : public engine::Layer, public DialogListener, public BoardOwner {
 public:
+    LayerGame();
     // A new scene holding one initialised LayerGame (named "layer_game_current") for the
     // level the model holds; the scene is empty when the layer cannot be made.
     static engine::Scene* createScene();
@@ -66,21 +67,25 @@ public:
     void of_play_yuanhua_do1(float x, float y, int index);
     void of_play_yuanhua_do2(float x, float y, int index);
 
+    // The ready-go cue has ended.
+    bool is_started() const { return round_phase() != RoundPhase::ready; }
+    bool is_fail_shown() const { return round_phase() == RoundPhase::failed; }
+    // do_close has run: the scene is on its way out and takes no further choices.
+    bool is_closed() const { return round_phase() == RoundPhase::closed; }
+
     std::shared_ptr<engine::TouchListener> touch_listener;
     std::shared_ptr<engine::KeyListener> key_listener;
-    bool is_started = false;
-    PanelGame* board_panel = nullptr;
+    // The panels point into the layer's nodes; do_close drops them with the nodes.
+    std::unique_ptr<PanelGame> board_panel;
     engine::Sprite* new_record_label = nullptr;
-    bool is_fail_shown = false;
     engine::ParticleBatchNode* particle_batch = nullptr;
-    // do_close has run: the scene is on its way out and takes no further choices.
-    bool is_closed = false;
 
 private:
     // Runs fn on the layer after a delay; closing the scene cancels it.
     void run_later(double seconds, void (LayerGame::*fn)());
     void close_open_dialogs();
-    void destroy_panels();
+
+    std::unique_ptr<PanelUp> status_bar_;
     void of_fireworks_success();
     void of_fireworks_new_record();
 };

@@ -40,9 +40,9 @@ engine::Scene* LayerGame::createScene() {
     return scene;
 }
 
-LayerGame::~LayerGame() {
-    destroy_panels();
-}
+// Out of line: the panels' types are complete here.
+LayerGame::LayerGame() = default;
+LayerGame::~LayerGame() = default;
 
 bool LayerGame::init() {
     if (!engine::Layer::init()) return false;
@@ -65,13 +65,9 @@ bool LayerGame::init() {
         }
     }
 
-    is_playing = false;
-    is_started = false;
-    is_over = false;
-    is_fail_shown = false;
-
-    board_panel = new PanelGame(this);
-    status_panel = new PanelUp(this);
+    board_panel = std::make_unique<PanelGame>(this);
+    status_bar_ = std::make_unique<PanelUp>(this);
+    status_panel = status_bar_.get();
 
     label_root = engine::Sprite::create_with_frame_name("batch_back_128.png");
     label_root->set_anchor_point({0, 0});
@@ -108,12 +104,12 @@ void LayerGame::run_later(double seconds, void (LayerGame::*fn)()) {
 }
 
 bool LayerGame::on_touch_began(const engine::Touch& touch) {
-    if (is_started && is_playing && board_panel) board_panel->do_touch(touch);
+    if (is_playing() && board_panel) board_panel->do_touch(touch);
     return true;
 }
 
 void LayerGame::onKey(int key) {
-    if ((key == engine::key_back || key == engine::key_backspace) && is_playing) do_pause();
+    if ((key == engine::key_back || key == engine::key_backspace) && is_playing()) do_pause();
 }
 
 void LayerGame::of_show_target_end() {
@@ -126,9 +122,8 @@ void LayerGame::of_show_target_end() {
 }
 
 void LayerGame::of_start() {
-    if (is_started) return;
-    is_playing = true;
-    is_started = true;
+    if (round_phase() != RoundPhase::ready) return;
+    move_round(RoundEvent::start);
     run_later(2.0, &LayerGame::of_timing);
     PFJava::of_static_call_umeng_start(g->game_level);
 }
@@ -136,22 +131,26 @@ void LayerGame::of_start() {
 void LayerGame::of_timing() {
     // The chain lives as long as the scene; it only counts while playing.
     run_later(1.0, &LayerGame::of_timing);
-    if (!is_playing) return;
+    if (!is_playing()) return;
     const CountdownTick tick = g->of_tick_second();
     if (tick != CountdownTick::untimed && status_panel) status_panel->of_refresh_progress();
     if (tick == CountdownTick::time_up) {
-        is_playing = false;
-        if (board_panel) board_panel->do_finish_time();
+        // The board decides what a time-up means (it may have been cleared meanwhile).
+        if (board_panel) {
+            board_panel->do_finish_time();
+        } else {
+            move_round(RoundEvent::time_up);
+        }
     } else if (tick == CountdownTick::warning) {
         g->play_sound("music/sound_time_out.ogg");
     }
-    if (is_playing && board_panel) board_panel->do_help_next_points();
+    if (is_playing() && board_panel) board_panel->do_help_next_points();
 }
 
 void LayerGame::do_pause() {
-    if (g->dialog_count > 0 || !is_playing || is_over || is_closed) return;
+    if (g->dialog_count > 0 || round_phase() != RoundPhase::playing) return;
     if (g->of_time_is_up()) return;
-    is_playing = false;
+    move_round(RoundEvent::pause);
     if (DialogPause* dialog = DialogPause::create()) {
         dialog->owner = this;
         dialog->listener = this;
@@ -163,7 +162,7 @@ void LayerGame::do_pause() {
 
 void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
     // A choice arriving after the scene was left has nothing left to act on.
-    if (is_closed) return;
+    if (is_closed()) return;
     if (dialog) dialog->of_close_dialog();
     PFJava::of_static_call_pubfun_void("of_oriad_hide");
     PFJava::of_static_call_pubfun_void("of_resume_game");
@@ -180,7 +179,7 @@ void LayerGame::doDialogAction(DialogPub* dialog, DialogAction action) {
             do_close(true);
             break;
         case DA_PAUSE_RESUME:
-            is_playing = true;
+            move_round(RoundEvent::resume);
             if (board_panel && board_panel->node_game) board_panel->node_game->set_visible(true);
             break;
         case DA_PAUSE_MENU:
@@ -211,25 +210,20 @@ void LayerGame::close_open_dialogs() {
     }
 }
 
-void LayerGame::destroy_panels() {
-    delete status_panel;
-    status_panel = nullptr;
-    delete board_panel;
-    board_panel = nullptr;
-}
-
 void LayerGame::do_close(bool replace) {
-    if (is_closed) return;
-    is_closed = true;
-    is_playing = false;
+    if (is_closed()) return;
+    move_round(RoundEvent::close);
     close_open_dialogs();
     auto& dispatcher = engine::Director::instance().event_dispatcher();
     if (touch_listener) dispatcher.remove_listener(touch_listener);
     if (key_listener) dispatcher.remove_listener(key_listener);
+    // Nothing of the layer's may run once it has closed: no countdown, no delayed step.
     stop_all_actions();
     remove_all_children(true);
-    stop_all_actions();
-    destroy_panels();
+    // The panels point at the nodes just removed.
+    board_panel.reset();
+    status_panel = nullptr;
+    status_bar_.reset();
     label_root = nullptr;
     particle_batch = nullptr;
     new_record_label = nullptr;
@@ -243,7 +237,7 @@ void LayerGame::do_close(bool replace) {
 }
 
 void LayerGame::of_succ() {
-    is_playing = false;
+    move_round(RoundEvent::clear);
     of_succ_play1();
     g->of_keep_best();
     g->play_sound("music/sound_cheers.ogg");
@@ -271,10 +265,9 @@ void LayerGame::of_succ_next() {
 }
 
 void LayerGame::of_show_finish_dialog() {
-    if (is_fail_shown || is_closed) return;
-    is_fail_shown = true;
+    if (is_fail_shown() || is_closed()) return;
     // The round is over for good: no more counting, warnings or taps behind the dialog.
-    is_playing = false;
+    move_round(RoundEvent::fail);
     engine::Node* dialog =
         PUI::of_create_dialog(this, "csb_ui1/dialog_fail.csb", kTopZ, g->scale_ui, 40);
     bind_button(dialog, "button_retry", [this] { on_finish_retry(); });
@@ -288,7 +281,7 @@ void LayerGame::on_finish_retry() {
 }
 
 void LayerGame::on_finish_home() {
-    if (is_closed) return;
+    if (is_closed()) return;
     g->of_start(0);
     doDialogAction(nullptr, DA_FAIL_HOME);
     g->play_sound("music/combo0.ogg");

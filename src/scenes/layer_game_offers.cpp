@@ -109,8 +109,7 @@ void LayerGame::of_goon_video() {
     remove_named(this, "node_dialog_goon");
     PFJava::of_vedio_play();
     g->play_sound("music/sound_award.ogg");
-    is_playing = true;
-    is_over = false;
+    move_round(RoundEvent::go_on);
     g->of_continue_time(kRewardSeconds);
     if (status_panel) status_panel->of_refresh_progress();
 }

@@ -28,7 +28,7 @@ protected:
         tap("button_play");
         frames(60);
         ASSERT_NE(app::running_game(), nullptr);
-        ASSERT_TRUE(app::running_game()->is_playing);
+        ASSERT_TRUE(app::running_game()->is_playing());
         ASSERT_FALSE(referee->broken()) << referee->failure();
         ASSERT_NE(lines.str().find("begin mode 1 level 1 score 0"), std::string::npos)
             << lines.str();

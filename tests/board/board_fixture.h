@@ -25,14 +25,21 @@
 namespace board_testing {
 
 // The game layer as the board sees it; every call is kept in order, by name.
+// Its round runs from the start, as the board sees the game's once the ready-go cue ended.
 class FakeOwner : public BoardOwner {
 public:
+    FakeOwner() { move_round(RoundEvent::start); }
     virtual ~FakeOwner() = default;
+    // For the next board on the same fake.
+    void new_round() {
+        restart_round();
+        move_round(RoundEvent::start);
+    }
     engine::Node* owner_node() override { return layer; }
 
     void of_succ() override {
         calls.push_back("of_succ");
-        over_at_succ = is_over;
+        over_at_succ = is_over();
     }
     void of_show_finish_dialog() override { calls.push_back("of_show_finish_dialog"); }
     void of_goon() override { calls.push_back("of_goon"); }

@@ -84,7 +84,7 @@ TEST_F(Hints, PairSpinsFromTheFifthIdleTickUntilAPairAttempt) {
     tick();
     EXPECT_EQ(turned(), pair);
     // Hints decide nothing.
-    EXPECT_FALSE(owner.is_over);
+    EXPECT_FALSE(owner.is_over());
     EXPECT_TRUE(owner.calls.empty());
     EXPECT_EQ(effects().size(), 2u);  // the two taps' click sounds
 }
@@ -93,11 +93,11 @@ TEST_F(Hints, NoMoveShowsTheNoticeAndTheFailureDialogOnce) {
     build(kStuck);
     const size_t labels_before = label_count();
     for (int i = 0; i < 4; ++i) tick();
-    EXPECT_FALSE(owner.is_over);
+    EXPECT_FALSE(owner.is_over());
     EXPECT_EQ(label_count(), labels_before);
 
     panel->do_help_next_points();  // the fifth idle tick
-    EXPECT_TRUE(owner.is_over);
+    EXPECT_TRUE(owner.is_over());
     EXPECT_EQ(effects(), (Names{kGameOver}));
     ASSERT_EQ(label_count(), labels_before + 2);
     const std::vector<engine::Node*>& kids = owner.label_root->children();
@@ -144,9 +144,9 @@ TEST_F(Hints, StuckBoardIsLostOnlyAtTheFifthTickAfterTheLastAttempt) {
     tap({1, 2});
     ASSERT_EQ(g->score_current, 20);
     for (int i = 0; i < 4; ++i) tick();
-    EXPECT_FALSE(owner.is_over);
+    EXPECT_FALSE(owner.is_over());
     tick();
-    EXPECT_TRUE(owner.is_over);
+    EXPECT_TRUE(owner.is_over());
 }
 
 struct TimeOutCase {
@@ -155,7 +155,7 @@ struct TimeOutCase {
     std::optional<int64_t> host_answer;  // none: the host lacks "of_vedio_can_play"
     bool host_installed;
     Names calls;
-    bool still_playing;
+    RoundPhase phase_after;
     friend void PrintTo(const TimeOutCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -172,10 +172,9 @@ TEST_P(TimeOut, DecidesTheRoundOnce) {
     std::optional<host::ScopedInstall> installed;
     if (c.host_installed) installed.emplace(recording);
     build(c.board);
-    owner.is_playing = true;
     panel->do_finish_time();
-    EXPECT_TRUE(owner.is_over);
-    EXPECT_EQ(owner.is_playing, c.still_playing);
+    EXPECT_TRUE(owner.is_over());
+    EXPECT_EQ(owner.round_phase(), c.phase_after);
     EXPECT_EQ(owner.calls, c.calls);
     // A second time-out and a later no-move check find the round decided.
     panel->do_finish_time();
@@ -188,13 +187,15 @@ TEST_P(TimeOut, DecidesTheRoundOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeOut,
     ::testing::Values(
-        TimeOutCase{"EmptyBoardCountsAsCleared", {"__", "._"}, 1, true, {"of_succ"}, true},
-        TimeOutCase{"VideoOffersAContinue", kStuck, 1, true, {"of_goon"}, false},
-        TimeOutCase{"NoVideo", kStuck, 0, true, {"of_show_finish_dialog"}, false},
-        TimeOutCase{"OddAnswer", kStuck, 2, true, {"of_show_finish_dialog"}, false},
+        TimeOutCase{"EmptyBoardCountsAsCleared", {"__", "._"}, 1, true, {"of_succ"},
+                    RoundPhase::cleared},
+        TimeOutCase{"VideoOffersAContinue", kStuck, 1, true, {"of_goon"}, RoundPhase::time_up},
+        TimeOutCase{"NoVideo", kStuck, 0, true, {"of_show_finish_dialog"}, RoundPhase::time_up},
+        TimeOutCase{"OddAnswer", kStuck, 2, true, {"of_show_finish_dialog"},
+                    RoundPhase::time_up},
         TimeOutCase{"HostWithoutTheMethod", kStuck, std::nullopt, true,
-                    {"of_show_finish_dialog"}, false},
-        TimeOutCase{"NoHost", kStuck, 1, false, {"of_show_finish_dialog"}, false}),
+                    {"of_show_finish_dialog"}, RoundPhase::time_up},
+        TimeOutCase{"NoHost", kStuck, 1, false, {"of_show_finish_dialog"}, RoundPhase::time_up}),
     [](const ::testing::TestParamInfo<TimeOutCase>& info_case) {
         return std::string(info_case.param.name);
     });
@@ -217,7 +218,7 @@ TEST_F(Hints, OneCellBoardSelectsAndThenHasNoMove) {
     tap({0, 0});
     EXPECT_EQ(panel->current, (CellPoint{0, 0}));
     for (int i = 0; i < 5; ++i) tick();
-    EXPECT_TRUE(owner.is_over);
+    EXPECT_TRUE(owner.is_over());
     backend.run_for(6.0);
     EXPECT_EQ(owner.calls, (Names{"of_show_finish_dialog"}));
 }

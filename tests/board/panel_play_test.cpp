@@ -113,7 +113,7 @@ TEST_F(BoardPlayTest, LastPairSetsOverBeforeSuccessAndItsPointsStillFly) {
     build({"AA"});
     tap({0, 0});
     tap({0, 1});
-    EXPECT_TRUE(owner.is_over);
+    EXPECT_TRUE(owner.is_over());
     EXPECT_TRUE(owner.over_at_succ);
     EXPECT_EQ(owner.count("of_succ"), 1);
     EXPECT_EQ(new_flying_points(), (std::vector<int64_t>{10, 10}));
@@ -416,7 +416,7 @@ TEST_F(BoardPlayTest, RandomTapsKeepSpritesAndScoreWithTheModel) {
             backend.run_for(2.5);
             std::mt19937 rng(seed);
             int64_t flown = 0;
-            for (int step = 0; step < 400 && !owner.is_over; ++step) {
+            for (int step = 0; step < 400 && !owner.is_over(); ++step) {
                 const auto kind = rng() % 4;
                 if (kind == 0) {
                     // A pair the hint search proposes.
@@ -440,7 +440,7 @@ TEST_F(BoardPlayTest, RandomTapsKeepSpritesAndScoreWithTheModel) {
             EXPECT_GT(flown, 0);
             panel.reset();
             layer->remove_from_parent();
-            owner.is_over = false;
+            owner.new_round();
             owner.calls.clear();
         }
     }

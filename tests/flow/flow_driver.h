@@ -164,7 +164,7 @@ inline bool start_round() {
     if (!tap_button("button_play")) return false;
     step(0.5);
     LayerGame* layer = game();
-    return layer && layer->is_playing;
+    return layer && layer->is_playing();
 }
 
 // Lets the running round's clock run out at its next tick (at most 2.0 s away); false when

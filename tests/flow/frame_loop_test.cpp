@@ -92,7 +92,7 @@ TEST_F(FrameLoopTest, APageReachesALevelFrameByFrame) {
     click("button_play1");
     ASSERT_TRUE(frames_until([&] { return find("button_play") != nullptr; }));
     click("button_play");
-    ASSERT_TRUE(frames_until([&] { return game_layer() && game_layer()->is_playing; }));
+    ASSERT_TRUE(frames_until([&] { return game_layer() && game_layer()->is_playing(); }));
     EXPECT_EQ(page->waits, 0) << "a frame waited";
 
     // A long gap (a hidden tab) is one capped step, not a fast-forward.

@@ -52,7 +52,7 @@ TEST_F(GameEffects, TimeBonusNeedsFivePercentOfATimedClock) {
 TEST_F(GameEffects, SuccessFiresFourFireworksAcrossTheTop) {
     LayerGame* layer = open_game("1");
     start_round();
-    layer->is_over = true;
+    layer->move_round(RoundEvent::clear);
     layer->of_succ();
     const float top = g->visible_size.height / g->scale_ui;
     const double began = director().clock();

@@ -22,8 +22,8 @@ TEST_F(GameEnd, TimeUpWithoutAVideoOpensTheFailureDialog) {
         if (method_missing) host.set_missing("of_vedio_can_play");
         LayerGame* layer = play_until_time_up(*this);
         EXPECT_EQ(g->time_left, 0);
-        EXPECT_TRUE(layer->is_over);
-        EXPECT_FALSE(layer->is_playing);
+        EXPECT_TRUE(layer->is_over());
+        EXPECT_FALSE(layer->is_playing());
         EXPECT_EQ(find("node_dialog_goon"), nullptr);
         EXPECT_TRUE(is_visible("dialog_fail"));
         EXPECT_TRUE(played("music/sound_fail.mp3"));
@@ -45,14 +45,14 @@ TEST_F(GameEnd, ContinueByVideoAddsTimeAndWarnsAgainAtTen) {
         EXPECT_FALSE(is_visible(hidden)) << hidden;
     }
     EXPECT_EQ(find("dialog_fail"), nullptr);
-    EXPECT_TRUE(layer->is_over);
-    EXPECT_FALSE(layer->is_playing);
+    EXPECT_TRUE(layer->is_over());
+    EXPECT_FALSE(layer->is_playing());
 
     host.clear();
     ASSERT_TRUE(tap_button("button_video"));
     EXPECT_EQ(find("node_dialog_goon"), nullptr);
-    EXPECT_TRUE(layer->is_playing);
-    EXPECT_FALSE(layer->is_over);
+    EXPECT_TRUE(layer->is_playing());
+    EXPECT_FALSE(layer->is_over());
     EXPECT_EQ(g->time_left, std::min<int64_t>(g->time_total, 30));
     ASSERT_GE(host.calls().size(), 2u);
     EXPECT_EQ(host.calls()[0].method, "of_vedio_play");
@@ -74,7 +74,7 @@ TEST_F(GameEnd, ContinueByVideoAddsTimeAndWarnsAgainAtTen) {
     ASSERT_TRUE(tap_button("button_close"));
     EXPECT_EQ(find("node_dialog_goon"), nullptr);
     EXPECT_TRUE(is_visible("dialog_fail"));
-    EXPECT_TRUE(layer->is_fail_shown);
+    EXPECT_TRUE(layer->is_fail_shown());
 }
 
 TEST_F(GameEnd, ContinueGivesAtMostTheLevelsAllowance) {
@@ -86,7 +86,7 @@ TEST_F(GameEnd, ContinueGivesAtMostTheLevelsAllowance) {
         ASSERT_TRUE(run_out_of_time());
         ASSERT_TRUE(tap_button("button_video"));
         EXPECT_EQ(g->time_left, std::min<int64_t>(total, 30)) << total;
-        EXPECT_TRUE(layer->is_playing);
+        EXPECT_TRUE(layer->is_playing());
         director().pop_scene();
         step_frame();
     }
@@ -141,9 +141,9 @@ TEST_F(GameEnd, NoMoveAndTimeUpTogetherOpenOneFailureDialog) {
     start_round();
     fill_without_moves();
     ASSERT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }, 10.0), 0.0);
-    EXPECT_TRUE(layer->is_over);
+    EXPECT_TRUE(layer->is_over());
     // Touches still reach the board during the notice; no link is possible.
-    EXPECT_TRUE(layer->is_playing);
+    EXPECT_TRUE(layer->is_playing());
     g->time_left = 2;
     step(6.0);
     ASSERT_TRUE(is_visible("dialog_fail"));
@@ -161,11 +161,11 @@ TEST_F(GameEnd, UntimedLevelNeverRunsOutButStillFindsNoMove) {
     g->time_left = 0;
     step(4.0);
     EXPECT_EQ(g->time_left, 0);
-    EXPECT_TRUE(layer->is_playing);
-    EXPECT_FALSE(layer->is_over);
+    EXPECT_TRUE(layer->is_playing());
+    EXPECT_FALSE(layer->is_over());
     fill_without_moves();
     EXPECT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }, 8.0), 0.0);
-    EXPECT_TRUE(layer->is_over);
+    EXPECT_TRUE(layer->is_over());
     EXPECT_EQ(g->time_left, 0);
 }
 
@@ -189,7 +189,7 @@ const RoundEnd kRoundEnds[] = {
     {"no move left", false,
      [](LayerGame& layer) {
          fill_without_moves();
-         while (!layer.is_over) step_frame();
+         while (!layer.is_over()) step_frame();
      }},
     {"left from the pause menu", false,
      [](LayerGame&) {

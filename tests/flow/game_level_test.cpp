@@ -18,7 +18,7 @@ TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
     EXPECT_EQ(backend->recorded_audio().current_music(), "music/music_menu.mp3");
 
     ASSERT_TRUE(start_round());
-    EXPECT_TRUE(first->is_started);
+    EXPECT_TRUE(first->is_started());
     const int64_t level = g->game_level;
     const int64_t score_before = g->score_current;
 
@@ -27,8 +27,8 @@ TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
         ASSERT_TRUE(link_pair());
         if (!g->is_passed()) step_frame();
     }
-    EXPECT_TRUE(first->is_over);
-    EXPECT_FALSE(first->is_playing);
+    EXPECT_TRUE(first->is_over());
+    EXPECT_FALSE(first->is_playing());
     EXPECT_GT(g->score_current, score_before);
     EXPECT_TRUE(played("music/sound_cheers.mp3"));
     host.clear();
@@ -47,7 +47,7 @@ TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
     EXPECT_NE(next, first);
     EXPECT_EQ(director().scene_count(), 2u);
     EXPECT_EQ(g->game_level, level + 1);
-    EXPECT_FALSE(next->is_started || next->is_playing || next->is_over);
+    EXPECT_FALSE(next->is_started() || next->is_playing() || next->is_over());
     EXPECT_NE(
         stored("llk_save_continue_1_continue").find("[game_level]" + std::to_string(level + 1)),
         std::string::npos);
@@ -57,7 +57,7 @@ TEST_F(GameLevel, PlayedByTapsToTheNextLevelsScene) {
 
     // And the next level starts as the first did.
     ASSERT_TRUE(start_round());
-    EXPECT_TRUE(next->is_playing);
+    EXPECT_TRUE(next->is_playing());
 }
 
 // The step timings of one level, each measured from the step before it.
@@ -70,12 +70,12 @@ TEST_F(GameLevel, FollowsTheTimingTable) {
     EXPECT_NEAR(seconds_until([] { return find("node_ad_gift") != nullptr; }), 0.5, kTolerance);
     LayerGame* layer = game();
     ASSERT_NE(layer, nullptr);
-    EXPECT_FALSE(layer->is_playing);
+    EXPECT_FALSE(layer->is_playing());
 
     ASSERT_TRUE(tap_button("button_play"));
     EXPECT_EQ(find("node_ad_gift"), nullptr);
     EXPECT_TRUE(played("music/sound_readygo.mp3"));
-    EXPECT_NEAR(seconds_until([&] { return layer->is_playing; }), 0.5, kTolerance);
+    EXPECT_NEAR(seconds_until([&] { return layer->is_playing(); }), 0.5, kTolerance);
 
     const int64_t total = g->time_left;
     EXPECT_NEAR(seconds_until([&] { return g->time_left == total - 1; }), 2.0, kTolerance);
@@ -88,16 +88,16 @@ TEST_F(GameLevel, FollowsTheTimingTable) {
     EXPECT_NEAR(seconds_until([&] { return host_count("of_show_full_ad_1") == 1; }), 3.0,
                 kTolerance);
     ASSERT_TRUE(tap_button("button_close"));
-    EXPECT_TRUE(layer->is_playing);
+    EXPECT_TRUE(layer->is_playing());
 
     // A board without a move: the notice at the fifth idle tick, the failure dialog 5.9 s on.
     fill_without_moves();
     ASSERT_TRUE(g->of_find_next().empty());
     EXPECT_GT(seconds_until([&] { return played("music/sound_gameover.mp3"); }), 0.0);
-    EXPECT_TRUE(layer->is_over);
-    EXPECT_TRUE(layer->is_playing);
+    EXPECT_TRUE(layer->is_over());
+    EXPECT_TRUE(layer->is_playing());
     EXPECT_NEAR(seconds_until([] { return find("dialog_fail") != nullptr; }), 5.9, kTolerance);
-    EXPECT_TRUE(layer->is_fail_shown);
+    EXPECT_TRUE(layer->is_fail_shown());
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(GameOffer, GiftAddsThirtySecondsOnceAndPlayStartsTheCueOnce) {
     EXPECT_EQ(times_played("music/sound_readygo.mp3"), 1);
     EXPECT_TRUE(played("music/combo0.mp3"));
     step(0.5);
-    EXPECT_TRUE(layer->is_playing);
+    EXPECT_TRUE(layer->is_playing());
     // The countdown starts from the larger allowance.
     step(2.0);
     EXPECT_EQ(g->time_left, left + 29);
@@ -102,7 +102,7 @@ TEST_F(GameOffer, SecondStartInOneSceneDoesNothing) {
     LayerGame* layer = open_offer_at_level(*this, 1);
     ASSERT_TRUE(tap_button("button_play"));
     step(0.5);
-    ASSERT_TRUE(layer->is_started);
+    ASSERT_TRUE(layer->is_started());
     host.clear();
     layer->of_start();
     layer->of_show_target_end();

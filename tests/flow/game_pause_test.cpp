@@ -20,7 +20,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
     host.clear();
 
     ASSERT_TRUE(tap_button("button_pause"));
-    EXPECT_FALSE(layer->is_playing);
+    EXPECT_FALSE(layer->is_playing());
     EXPECT_EQ(g->dialog_count, 1);
     EXPECT_TRUE(played("music/combo0.mp3"));
     EXPECT_EQ(host_count("of_pause_game"), 1);
@@ -41,7 +41,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
 
     host.clear();
     ASSERT_TRUE(tap_button("button_close"));
-    EXPECT_TRUE(layer->is_playing);
+    EXPECT_TRUE(layer->is_playing());
     EXPECT_EQ(g->dialog_count, 0);
     EXPECT_EQ(find("button_close"), nullptr);
     EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game"}));
@@ -50,7 +50,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
     // Paused again by the back key, now that no dialog is open.
     key(engine::key_backspace);
     EXPECT_EQ(g->dialog_count, 1);
-    EXPECT_FALSE(layer->is_playing);
+    EXPECT_FALSE(layer->is_playing());
 }
 
 TEST_F(GamePause, RetryRestartsTheLevelFromItsStartBoard) {
@@ -78,7 +78,7 @@ TEST_F(GamePause, RetryRestartsTheLevelFromItsStartBoard) {
     // The board the level was dealt, not its mirror image.
     EXPECT_EQ(g->screen_symbol, start_board);
     EXPECT_EQ(g->score_current, start_score);
-    EXPECT_FALSE(again->is_started);
+    EXPECT_FALSE(again->is_started());
 }
 
 TEST_F(GamePause, MenuLeavesTheSavedGameAsItWas) {
@@ -123,7 +123,7 @@ TEST_F(GamePause, OtherChoicesOnlyCloseTheDialogAndTheThanksOpenTheRating) {
     layer->doDialogAction(pause, static_cast<DialogAction>(42));
     EXPECT_EQ(g->dialog_count, 0);
     EXPECT_EQ(find("button_close"), nullptr);
-    EXPECT_FALSE(layer->is_playing);
+    EXPECT_FALSE(layer->is_playing());
     EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game"}));
 
     // The thanks choices open the rating dialog 0.2 s later, over everything.
@@ -188,16 +188,16 @@ TEST_P(BackKey, PausesOnlyARunningUndecidedRound) {
     GetParam().reach(*this);
     ASSERT_EQ(game(), layer);
     const int open_before = g->dialog_count;
-    const bool playing_before = layer->is_playing;
+    const bool playing_before = layer->is_playing();
     host.clear();
     key(engine::key_back);
     if (GetParam().pauses) {
         EXPECT_EQ(g->dialog_count, 1);
-        EXPECT_FALSE(layer->is_playing);
+        EXPECT_FALSE(layer->is_playing());
         EXPECT_EQ(host_count("of_pause_game"), 1);
     } else {
         EXPECT_EQ(g->dialog_count, open_before);
-        EXPECT_EQ(layer->is_playing, playing_before);
+        EXPECT_EQ(layer->is_playing(), playing_before);
         EXPECT_EQ(host_count("of_pause_game"), 0);
     }
 }

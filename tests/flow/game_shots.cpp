@@ -143,8 +143,8 @@ TEST_P(GameShots, NoMovesNotice) {
     step(2.0);
     fill_without_moves();
     // The idle check finds no pair within a few ticks; the title has dropped 2.9 s later.
-    for (int frame = 0; frame < 600 && !game()->is_over; ++frame) step_frame();
-    ASSERT_TRUE(game()->is_over);
+    for (int frame = 0; frame < 600 && !game()->is_over(); ++frame) step_frame();
+    ASSERT_TRUE(game()->is_over());
     step(3.2);
     shoot("no_moves");
 }

@@ -34,7 +34,7 @@ protected:
         backend->run_for(0.5);
         tap("button_play");
         backend->run_for(0.6);
-        ASSERT_TRUE(dynamic_cast<LayerGame*>(find("layer_game_current"))->is_playing);
+        ASSERT_TRUE(dynamic_cast<LayerGame*>(find("layer_game_current"))->is_playing());
     }
 
     void away_and_back() {

@@ -317,7 +317,7 @@ protected:
         check_dialogs(scene);
         check_decisions();
         LayerGame* layer = game();
-        if (layer && !layer->is_closed) {
+        if (layer && !layer->is_closed()) {
             check_sprites(*layer);
             check_score();
         }
@@ -384,7 +384,7 @@ protected:
     }
 
     void check_sprites(const LayerGame& layer) {
-        const PanelGame* panel = layer.board_panel;
+        const PanelGame* panel = layer.board_panel.get();
         if (!panel) return;
         if (std::string e = panel->sprite_table_fault(); !e.empty()) fail(e);
     }

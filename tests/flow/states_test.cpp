@@ -1,6 +1,6 @@
 // Round states and dialog choices the level stories of game_*_test.cpp do not pass through:
-// each row names the state it starts from, the event and the outcome. The state is read from
-// the layer's flags and open nodes, so every row also checks the flags of its states.
+// each row names the state it starts from, the event and the outcome. The state is the
+// layer's round phase (and, before the start, whether the offer is open).
 #include <string>
 #include <vector>
 
@@ -14,29 +14,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The round state of the running scene as its flags (started, playing, over, fail shown)
-// and its open offer tell it; "unknown" for flags no state has.
+// The round state of the running scene: the layer's phase, and on a round not yet started
+// whether its offer is open.
 std::string round_state() {
     LayerGame* layer = game();
     if (!layer) return "menu";
-    const int flags =
-        layer->is_started * 8 + layer->is_playing * 4 + layer->is_over * 2 + layer->is_fail_shown;
-    switch (flags) {
-        case 0:
-            return find("node_ad_gift") ? "offer" : "ready";
-        case 8 + 4:
-            return "playing";
-        case 8:
-            return "paused";
-        case 8 + 2:
-            return g->is_passed() ? "cleared" : "time up";
-        case 8 + 4 + 2:
-            return "no move";
-        case 8 + 2 + 1:
-            return "failed";
-        default:
-            return "unknown";
-    }
+    if (layer->round_phase() == RoundPhase::ready) return find("node_ad_gift") ? "offer" : "ready";
+    return std::string(phase_name(layer->round_phase()));
 }
 
 template <class T>
