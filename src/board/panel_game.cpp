@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "board/board_cells.h"
+#include "board/panel_cells.h"
 #include "board/board_owner.h"
 #include "board/sprite_morvek.h"
 #include "engine/actions/actions.h"
@@ -16,8 +16,8 @@
 #include "model/morvek_manager.h"
 #include "ui/pui.h"
 
-using board_cells::occupied;
-using board_cells::symbol_frame_name;
+using panel_cells::occupied;
+using panel_cells::symbol_frame_name;
 
 PanelGame::PanelGame(BoardOwner* owner_layer) {
     sounds.clear();
@@ -92,7 +92,7 @@ void PanelGame::of_init_map() {
             const auto y = static_cast<float>((static_cast<double>(r) + 0.5) * map_cell_height);
             const int row = static_cast<int>(r);
             const int column = static_cast<int>(c);
-            if (board_cells::map_at(r, c) >= 1) {
+            if (panel_cells::map_at(r, c) >= 1) {
                 of_create_map_cell(row, column, x, y);
                 of_create_map_outer(row, column, x, y);
                 of_create_map_bar(row, column, x, y);
@@ -166,13 +166,13 @@ void PanelGame::of_init_symbol_create_sp_matrix(std::vector<std::vector<SpriteMo
 }
 
 void PanelGame::of_init_symbol_single(int row, int column) {
-    if (board_cells::map_at(row, column) != 1) return;
+    if (panel_cells::map_at(row, column) != 1) return;
     const auto r = static_cast<std::size_t>(row);
     const auto c = static_cast<std::size_t>(column);
     if (r >= sprites.size() || c >= sprites[r].size()) return;
     const engine::Vec2 target{(static_cast<float>(column) + 0.5f) * cell_width,
                               (static_cast<float>(row) + 0.5f) * cell_height};
-    const int32_t symbol = board_cells::symbol_at(row, column);
+    const int32_t symbol = panel_cells::symbol_at(row, column);
     if (symbol < 0) return;
 
     const std::string name = symbol_frame_name(symbol);
@@ -196,7 +196,7 @@ void PanelGame::of_init_symbol_single(int row, int column) {
         {engine::Delay::create(1.0),
          engine::MoveTo::create(static_cast<double>(drop) / 1000.0, target),
          engine::JumpBy::create(0.3, {0, 0}, cell_width * 0.3f, 1)});
-    fall->set_tag(board_cells::kPlaceTag);
+    fall->set_tag(panel_cells::kPlaceTag);
     sprite->run_action(fall);
 }
 

@@ -1,5 +1,5 @@
 // PanelGame round ends from the board's side: hints, no move left, time up.
-#include "board/board_cells.h"
+#include "board/panel_cells.h"
 #include "board/board_owner.h"
 #include "board/panel_game.h"
 #include "board/sprite_morvek.h"
@@ -9,7 +9,7 @@
 #include "model/morvek_manager.h"
 #include "ui/pui.h"
 
-using board_cells::sprite_at;
+using panel_cells::sprite_at;
 
 namespace {
 
@@ -26,10 +26,10 @@ void PanelGame::do_help_next_points() {
             SpriteMorvek* sprite = sprite_at(*this, cells[static_cast<std::size_t>(i)]);
             if (!sprite) continue;
             // One turn at a time, so the symbol stops upright when the hints stop.
-            sprite->stop_action_by_tag(board_cells::kSpinTag);
+            sprite->stop_action_by_tag(panel_cells::kSpinTag);
             sprite->set_rotation(0);
             auto spin = engine::RotateBy::create(1.0, 360);
-            spin->set_tag(board_cells::kSpinTag);
+            spin->set_tag(panel_cells::kSpinTag);
             sprite->run_action(spin);
         }
         return;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "board/board_cells.h"
+#include "board/panel_cells.h"
 #include "board/board_owner.h"
 #include "board/panel_game.h"
 #include "board/panel_up.h"
@@ -21,10 +21,10 @@
 #include "text/pf.h"
 #include "ui/pui.h"
 
-using board_cells::centre_of;
-using board_cells::on_board;
-using board_cells::sprite_at;
-using board_cells::symbol_frame_name;
+using panel_cells::centre_of;
+using panel_cells::on_board;
+using panel_cells::sprite_at;
+using panel_cells::symbol_frame_name;
 
 namespace {
 
@@ -117,10 +117,10 @@ void PanelGame::of_show_current(bool on, CellPoint cell) {
         return;
     }
     // From its cell, whatever jump or fall was running, so it comes back to rest there.
-    sprite->stop_action_by_tag(board_cells::kPlaceTag);
+    sprite->stop_action_by_tag(panel_cells::kPlaceTag);
     sprite->set_position(centre_of(*this, cell));
     auto jump = engine::JumpBy::create(0.3, {0, 0}, cell_width * 0.2f, 1);
-    jump->set_tag(board_cells::kPlaceTag);
+    jump->set_tag(panel_cells::kPlaceTag);
     sprite->run_action(jump);
     if (!sprite->frame || PUI::of_find_by_name(sprite->frame, kSelectName)) return;
     engine::Node* look = engine::load_layout("csb_effect1/effect_frame.csb");

@@ -1,6 +1,7 @@
 #pragma once
-// Reads of the model's board that stay inside it: the panel never trusts row_count and
-// column_count to match the stored matrices.
+// The board panel's cells: its reads of the model's board, which stay inside it (the panel
+// never trusts row_count and column_count to match the stored matrices), its sprites and
+// their places. The searches' own view of the board is the model's BoardCells.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include "model/cell_point.h"
 #include "model/morvek_manager.h"
 
-namespace board_cells {
+namespace panel_cells {
 
 inline bool on_board(int64_t row, int64_t column) {
     return row >= 0 && column >= 0 && row < g->row_count && column < g->column_count &&
@@ -41,9 +42,9 @@ inline bool on_board(CellPoint p) {
     return on_board(p.row, p.column);
 }
 
-}  // namespace board_cells
+}  // namespace panel_cells
 
-namespace board_cells {
+namespace panel_cells {
 
 // Tags of the actions that move a symbol in place (fall, bounce, selection jump) and turn it
 // (hint spin): a new one replaces the running one, so a symbol always comes to rest upright on
@@ -51,9 +52,9 @@ namespace board_cells {
 inline constexpr int kPlaceTag = 0x4d01;
 inline constexpr int kSpinTag = 0x4d02;
 
-}  // namespace board_cells
+}  // namespace panel_cells
 
-namespace board_cells {
+namespace panel_cells {
 
 // "f07.png" for symbol 7, "f10.png" for 10.
 inline std::string symbol_frame_name(int64_t symbol) {
@@ -75,4 +76,4 @@ inline engine::Vec2 centre_of(const PanelGame& panel, CellPoint p) {
             (static_cast<float>(p.row) + 0.5f) * panel.cell_height};
 }
 
-}  // namespace board_cells
+}  // namespace panel_cells
