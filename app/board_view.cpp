@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "engine/scene/scene.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
+#include "input_bounds.h"
 #include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "text/pf.h"
@@ -239,11 +239,9 @@ int board_view_mode(const std::string& name) {
     const std::string prefix = kPrefix;
     if (name.rfind(prefix, 0) != 0) return 0;
     const std::string mode = name.substr(prefix.size());
-    int number = 0;
-    const char* end = mode.data() + mode.size();
-    const auto [stop, error] = std::from_chars(mode.data(), end, number);
-    if (error != std::errc() || stop != end || !find_game_mode(mode)) return 0;
-    return number;
+    long number = 0;
+    if (!find_game_mode(mode) || !parse_whole(mode, 1, 999, number)) return 0;
+    return static_cast<int>(number);
 }
 
 double board_view_demo_time() {

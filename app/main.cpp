@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "autoplay.h"
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
 #include "game_entry.h"
 #include "options.h"
-#include "autoplay.h"
 #include "play_script.h"
 #include "resource_root.h"
 #include "run_plan.h"
@@ -27,9 +27,6 @@
 #endif
 
 namespace {
-
-// Headless without an end would run unseen forever: one second of virtual time instead.
-constexpr long kDefaultHeadlessFrames = 60;
 
 engine::sdl::SdlOptions backend_options(const app::Options& o) {
     engine::sdl::SdlOptions s;
@@ -51,29 +48,13 @@ engine::sdl::SdlOptions backend_options(const app::Options& o) {
     return s;
 }
 
-app::RunPlan run_plan(const app::Options& o, app::PlayScript* script = nullptr,
-                      app::Autoplay* autoplay = nullptr) {
-    app::RunPlan plan;
-    plan.script = script;
-    plan.autoplay = autoplay;
-    plan.max_frames = o.frames;
-    plan.screenshot = o.screenshot;
-    plan.screenshot_after = o.after;
-    // Headless runs draw only what they capture, unless they are to show real timings.
-    plan.skip_drawing = o.headless && !o.real_time;
-    if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script && !autoplay) {
-        plan.max_frames = kDefaultHeadlessFrames;
-    }
-    return plan;
-}
-
 int run(const app::Options& options, const std::string& argv0) {
     const std::string root = app::find_resource_root(options.resources, argv0);
     if (options.view.empty()) {
         const std::string missing = app::missing_game_file(root);
         if (!missing.empty()) {
-            std::cerr << "morvek: " << root << " does not hold the game's resources (no "
-                      << missing << "); give their folder with --resources DIR\n";
+            std::cerr << "morvek: " << root << " does not hold the game's resources (no " << missing
+                      << "); give their folder with --resources DIR\n";
             return 1;
         }
     }
@@ -124,7 +105,7 @@ int run(const app::Options& options, const std::string& argv0) {
 #endif
     if (!options.view.empty()) {
         app::ViewerApplication viewer(app::resolve_view_file(options.view));
-        return app::run_with_plan(viewer, backend, run_plan(options));
+        return app::run_with_plan(viewer, backend, app::plan_for(options));
     }
     std::optional<app::PlayScript> script;
     if (!options.play.empty()) {
@@ -157,9 +138,9 @@ int run(const app::Options& options, const std::string& argv0) {
     }
     const auto start = std::chrono::steady_clock::now();
     engine::Application& game = app::start_game_application({root, options.demo_ads});
-    const int code = app::run_with_plan(game, backend,
-                                        run_plan(options, script ? &*script : nullptr,
-                                                 autoplay ? &*autoplay : nullptr));
+    const int code = app::run_with_plan(
+        game, backend,
+        app::plan_for(options, script ? &*script : nullptr, autoplay ? &*autoplay : nullptr));
     if (keeps_window && backend.has_view()) app::write_window_state(data_dir, backend.placement());
     app::end_game_application();
     if (autoplay) {

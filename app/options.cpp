@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "input_bounds.h"
 #include "model/game_modes.h"
@@ -11,18 +10,12 @@ namespace app {
 
 namespace {
 
-bool parse_long(const std::string& text, long& out) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && p == end;
-}
-
 // "WxH"; sizes below the minimum are raised (with a warning) so that a layout still fits.
 bool parse_size(const std::string& text, ParseResult& r) {
     const auto x = text.find_first_of("xX");
     long w = 0, h = 0;
-    if (x == std::string::npos || !parse_long(text.substr(0, x), w) ||
-        !parse_long(text.substr(x + 1), h) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (x == std::string::npos || !parse_whole(text.substr(0, x), 1, kMaxSide, w) ||
+        !parse_whole(text.substr(x + 1), 1, kMaxSide, h)) {
         r.error = "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", got '" +
                   text + "'";
         return false;
@@ -67,7 +60,8 @@ std::string help_text() {
            "  --view FILE         show a resource: a layout (.csb, its timeline looping), an\n"
            "                      atlas or emitter list (.plist), a skeleton (.json), a bitmap\n"
            "                      font (.fnt) or a picture (.png, .jpg)\n"
-           "  --view board:MODE   play a new board of mode " + game_mode_list("", " or ") +
+           "  --view board:MODE   play a new board of mode " +
+           game_mode_list("", " or ") +
            " on the game's board and\n"
            "                      status bar, without the game's scenes; it plays one link\n"
            "                      itself at 4 s (screenshots: --after 4.3)\n"

@@ -1,14 +1,18 @@
 #include "run_plan.h"
 
+#include "autoplay.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 #include "engine/services/log.h"
-#include "autoplay.h"
+#include "options.h"
 #include "play_script.h"
 
 namespace app {
 
 namespace {
+
+// Headless without an end would run unseen forever: one second of virtual time instead.
+constexpr long kDefaultHeadlessFrames = 60;
 
 struct Progress {
     long frames = 0;
@@ -48,8 +52,22 @@ void maybe_screenshot(const RunPlan& plan, Progress& p) {
 
 }  // namespace
 
-int run_with_plan(engine::Application& application, engine::Backend& backend,
-                  const RunPlan& plan) {
+RunPlan plan_for(const Options& o, PlayScript* script, Autoplay* autoplay) {
+    RunPlan plan;
+    plan.script = script;
+    plan.autoplay = autoplay;
+    plan.max_frames = o.frames;
+    plan.screenshot = o.screenshot;
+    plan.screenshot_after = o.after;
+    // Headless runs draw only what they capture, unless they are to show real timings.
+    plan.skip_drawing = o.headless && !o.real_time;
+    if (o.headless && !plan.max_frames && plan.screenshot.empty() && !script && !autoplay) {
+        plan.max_frames = kDefaultHeadlessFrames;
+    }
+    return plan;
+}
+
+int run_with_plan(engine::Application& application, engine::Backend& backend, const RunPlan& plan) {
     Progress progress;
     engine::Director::instance().set_drawing(!plan.skip_drawing);
     engine::LoopHooks hooks;

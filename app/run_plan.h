@@ -12,6 +12,7 @@ namespace app {
 
 class Autoplay;
 class PlayScript;
+struct Options;
 
 // When a run ends besides the player quitting.
 struct RunPlan {
@@ -27,6 +28,11 @@ struct RunPlan {
     // frame, so such runs go as fast as the updates allow.
     bool skip_drawing = false;
 };
+
+// The plan the command line asks for: its frame count and screenshot, the script or the
+// autoplay; a headless run without an end gets one second.
+RunPlan plan_for(const Options& options, PlayScript* script = nullptr,
+                 Autoplay* autoplay = nullptr);
 
 // Runs the application in the engine's main loop until quit or the plan is done. Returns
 // the process exit code: 1 when the launch, the screenshot or a step of the script failed.
