@@ -204,6 +204,7 @@ TEST_F(Particles, SameSeedSameParticles) {
         ParticleSystem* system = ParticleSystem::create_with_config(c);
         system->set_texture(texture());
         system->set_seed(seed);
+        system->set_position(240, 400);  // every particle on screen, so every one is drawn
         scene->add_child(system);
         for (int i = 0; i < 5; ++i) backend.step(0.125);
         const DrawList& list = director().build_draw_list();
@@ -263,12 +264,14 @@ TEST_F(Particles, GravityAndRadialMotion) {
         ParticleSystem* system = ParticleSystem::create_with_config(row.config);
         system->set_texture(texture());
         system->set_emission_rate(8);
+        system->set_position(240, 400);  // on screen: off it the particle is not drawn
         scene->add_child(system);
         for (int i = 0; i < 9; ++i) backend.step(0.125);  // born, then 8 steps of motion
         const auto v = director().build_draw_list().vertices();
         ASSERT_EQ(v.size(), 4u);
         const Size view = director().visible_size();
-        const float cx = (v[0].x + v[2].x) / 2, cy = view.height - (v[0].y + v[2].y) / 2;
+        const float cx = (v[0].x + v[2].x) / 2 - 240;
+        const float cy = view.height - (v[0].y + v[2].y) / 2 - 400;
         EXPECT_NEAR(cx, row.dx, 1e-3);
         EXPECT_NEAR(cy, row.dy, 1e-3);
         system->remove_from_parent();

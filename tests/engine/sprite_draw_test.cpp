@@ -76,7 +76,7 @@ TEST_F(SpriteDraw, RotatedAndTrimmedFrame) {
     EXPECT_FLOAT_EQ(f2[0].x, 12);
     EXPECT_FLOAT_EQ(f2[1].x, 32);
     EXPECT_FLOAT_EQ(f2[2].y - f2[1].y, -10);  // window y runs down
-    EXPECT_FLOAT_EQ(f2[0].u, 10.0f / 64);  // the picture's upper left, now at the bottom
+    EXPECT_FLOAT_EQ(f2[0].u, 10.0f / 64);     // the picture's upper left, now at the bottom
     EXPECT_FLOAT_EQ(f2[0].v, 0);
     EXPECT_FLOAT_EQ(f2[1].u, 10.0f / 64);
     EXPECT_FLOAT_EQ(f2[1].v, 20.0f / 32);
@@ -208,7 +208,8 @@ TEST_F(SpriteDraw, SteadySceneBuildsWithoutGrowing) {
 
 TEST_F(SpriteDraw, ClipRectanglesNestAndSplitRuns) {
     DrawList list;
-    const Vertex q[4] = {};
+    const Vertex q[4] = {
+        {60, 60, {}, 0, 0}, {70, 60, {}, 0, 0}, {70, 70, {}, 0, 0}, {60, 70, {}, 0, 0}};
     list.add_quad(1, BlendMode::normal, q);
     list.push_clip({0, 0, 100, 100});
     list.add_quad(1, BlendMode::normal, q);

@@ -98,8 +98,8 @@ TEST_F(Widgets, DamagedFontIsOneWarningNamingTheFile) {
         const char* named;
     } cases[] = {
         {"cut font", write_file("cut.fnt", common), "cut.fnt"},
-        {"cut page picture",
-         write_file("paged.fnt", common + "page id=0 file=\"cut_page.png\"\n"), "cut_page.png"},
+        {"cut page picture", write_file("paged.fnt", common + "page id=0 file=\"cut_page.png\"\n"),
+         "cut_page.png"},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -188,8 +188,8 @@ TEST_F(Widgets, ClippingPanelCutsItsChildrenToItsBox) {
     EXPECT_FALSE(list.commands()[1].clipped);
 }
 
-// A clipping panel placed or scaled far outside any screen still gives a clip rectangle of
-// whole pixels: off the view, never a wrapped integer that lands on it.
+// A clipping panel placed or scaled far outside any screen clips to nothing on screen: its
+// content is left out of the list, never drawn through a wrapped integer that lands on it.
 TEST_F(Widgets, ClippingPanelFarAwayClipsToNothingOnScreen) {
     for (const float far : {1e30f, -1e30f, 3e9f}) {
         Panel* panel = Panel::create();
@@ -202,13 +202,8 @@ TEST_F(Widgets, ClippingPanelFarAwayClipsToNothingOnScreen) {
         panel->add_child(inside);
         scene->add_child(panel);
         const DrawList& list = director().build_draw_list();
-        ASSERT_EQ(list.commands().size(), 1u) << far;
-        const ClipRect& clip = list.commands()[0].clip;
-        const bool off_view = clip.x >= 480 || clip.x + clip.width <= 0 || clip.y >= 800 ||
-                              clip.y + clip.height <= 0;
-        EXPECT_TRUE(off_view) << far << ": " << clip.x << ", " << clip.y;
-        EXPECT_GE(clip.width, 0) << far;
-        EXPECT_GE(clip.height, 0) << far;
+        EXPECT_TRUE(list.commands().empty()) << far;
+        EXPECT_EQ(list.filled_pixels(), 0) << far;
         panel->remove_from_parent();
     }
 }

@@ -1,10 +1,66 @@
 #include "engine/draw/draw_list.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/services/log.h"
 
 namespace engine {
+namespace {
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Area of a triangle cut to a rectangle (Sutherland-Hodgman against its four sides).
+double clipped_area(const Point (&triangle)[3], const ClipRect& r) {
+    std::array<Point, 9> a{}, b{};
+    std::size_t n = 3;
+    for (std::size_t i = 0; i < 3; ++i) a[i] = triangle[i];
+    const float x0 = static_cast<float>(r.x), x1 = static_cast<float>(r.x + r.width);
+    const float y0 = static_cast<float>(r.y), y1 = static_cast<float>(r.y + r.height);
+    // Signed distance inside each side: positive is inside.
+    const auto cut = [&](auto inside) {
+        std::size_t m = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point p = a[i], q = a[(i + 1) % n];
+            const float dp = inside(p), dq = inside(q);
+            if (dp >= 0) b[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) {
+                const float t = dp / (dp - dq);
+                b[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        n = m;
+        a = b;
+    };
+    cut([&](Point p) { return p.x - x0; });
+    cut([&](Point p) { return x1 - p.x; });
+    cut([&](Point p) { return p.y - y0; });
+    cut([&](Point p) { return y1 - p.y; });
+    double twice = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = a[i], q = a[(i + 1) % n];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::abs(twice) / 2;
+}
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+void DrawList::set_bounds(std::optional<ClipRect> bounds) {
+    bounds_ = bounds;
+}
 
 void DrawList::clear() {
     vertices_.clear();
@@ -34,6 +90,21 @@ DrawCommand& DrawList::command_for(TextureHandle texture, BlendMode blend) {
 }
 
 void DrawList::add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4]) {
+    // Twice the signed area of the quad (a parallelogram or a trapezoid): none, no pixels.
+    const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
+    const float twice = (a.x - c.x) * (b.y - d.y) - (b.x - d.x) * (a.y - c.y);
+    if (!(std::abs(twice) > 1e-6f)) return;
+    if (bounds_ || !clips_.empty()) {
+        const ClipRect box = clips_.empty() ? *bounds_
+                             : bounds_      ? intersect(*bounds_, clips_.back())
+                                            : clips_.back();
+        const auto [left, right] = std::minmax({a.x, b.x, c.x, d.x});
+        const auto [top, bottom] = std::minmax({a.y, b.y, c.y, d.y});
+        if (right <= static_cast<float>(box.x) || left >= static_cast<float>(box.x + box.width) ||
+            bottom <= static_cast<float>(box.y) || top >= static_cast<float>(box.y + box.height)) {
+            return;
+        }
+    }
     DrawCommand& cmd = command_for(texture, blend);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
@@ -64,15 +135,28 @@ void DrawList::add_triangles(TextureHandle texture, BlendMode blend,
 }
 
 void DrawList::push_clip(ClipRect rect) {
-    if (!clips_.empty()) {
-        const ClipRect& outer = clips_.back();
-        const int x0 = std::max(rect.x, outer.x);
-        const int y0 = std::max(rect.y, outer.y);
-        const int x1 = std::min(rect.x + rect.width, outer.x + outer.width);
-        const int y1 = std::min(rect.y + rect.height, outer.y + outer.height);
-        rect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    if (!clips_.empty()) rect = intersect(rect, clips_.back());
     clips_.push_back(rect);
+}
+
+double DrawList::filled_pixels() const {
+    // Unbounded: everything drawn counts in full.
+    constexpr int kFar = 1 << 24;
+    const ClipRect whole = bounds_ ? *bounds_ : ClipRect{-kFar, -kFar, 2 * kFar, 2 * kFar};
+    double pixels = 0;
+    for (const DrawCommand& cmd : commands_) {
+        const ClipRect box = cmd.clipped ? intersect(whole, cmd.clip) : whole;
+        for (std::uint32_t i = 0; i + 2 < cmd.index_count; i += 3) {
+            Point t[3];
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                const Vertex& v =
+                    vertices_[static_cast<std::size_t>(indices_[cmd.first_index + i + k])];
+                t[k] = {v.x, v.y};
+            }
+            pixels += clipped_area(t, box);
+        }
+    }
+    return pixels;
 }
 
 void DrawList::pop_clip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace engine {
 // Backend handle of a texture; 0 is no texture (the quad is drawn untextured).
 using TextureHandle = std::uint32_t;
 
-// normal: straight alpha over the target; additive: colour times alpha added to the target.
-enum class BlendMode : std::uint8_t { normal, additive };
+// normal: straight alpha over the target; additive: colour times alpha added to the target;
+// opaque: the picture replaces the target (only for pictures without transparent pixels,
+// drawn at full opacity, where it gives what normal gives without the blending's cost).
+enum class BlendMode : std::uint8_t { normal, additive, opaque };
 
 // One vertex in window pixels (origin at the top left, y down), colour with the opacity
 // folded in, texture coordinates 0..1 with v = 0 at the first row of the picture.
@@ -52,6 +55,10 @@ class DrawList {
 public:
     void clear();
 
+    // The target's rectangle (none: unbounded, the default). Quads wholly outside it or
+    // their clip, or of no area, are left out: they would fill nothing. Kept across clear().
+    void set_bounds(std::optional<ClipRect> bounds);
+
     // Quad corners in order: lower left, lower right, upper right, upper left (of the
     // picture as shown); drawn as two triangles.
     void add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4]);
@@ -70,6 +77,9 @@ public:
     // Quads and triangle groups added since clear(), before joining into commands.
     std::size_t primitive_count() const { return primitives_; }
     std::size_t triangle_count() const { return indices_.size() / 3; }
+    // Pixels the triangles cover inside the bounds and their clips, overlaps counted as
+    // often as they are drawn: the frame's fill. Walks the list; for measuring, not per frame.
+    double filled_pixels() const;
 
 private:
     DrawCommand& command_for(TextureHandle texture, BlendMode blend);
@@ -79,6 +89,7 @@ private:
     std::vector<DrawCommand> commands_;
     std::vector<ClipRect> clips_;
     std::size_t primitives_ = 0;
+    std::optional<ClipRect> bounds_;
 };
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/draw/picture.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/readers/plist_atlas.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/readers/plist_atlas.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,48 @@ struct Mapper {
         return {(o.x + lx) / tex_w, (o.y + frame.rect.size.height - ly) / tex_h};
     }
 };
+
+// Between the picture's points (from the lower left of its trimmed rectangle, before the
+// flip) and its texels in the texture.
+struct TexelMapping {
+    const SpriteFrame& frame;
+    PictureFlip flip;
+
+    float unflip_x(float lx) const { return flip.x ? frame.rect.size.width - lx : lx; }
+    float unflip_y(float ly) const { return flip.y ? frame.rect.size.height - ly : ly; }
+
+    // The texels a range of points reads, with the one texel around it that linear
+    // filtering also reads.
+    AlphaMap::Box texels(float lx0, float ly0, float lx1, float ly1) const {
+        const Vec2 o = frame.rect.origin;
+        float ax = unflip_x(lx0), bx = unflip_x(lx1), ay = unflip_y(ly0), by = unflip_y(ly1);
+        if (ax > bx) std::swap(ax, bx);
+        if (ay > by) std::swap(ay, by);
+        float x0, x1, y0, y1;
+        if (frame.rotated) {
+            x0 = o.x + ay, x1 = o.x + by, y0 = o.y + ax, y1 = o.y + bx;
+        } else {
+            const float h = frame.rect.size.height;
+            x0 = o.x + ax, x1 = o.x + bx, y0 = o.y + h - by, y1 = o.y + h - ay;
+        }
+        return {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+    }
+};
+
+// What the texture holds under a range of the picture, kept in the frame: a frame is drawn
+// from the same texels frame after frame.
+const SpriteFrame::AlphaMemo& texel_alpha(const SpriteFrame& frame, const AlphaMap::Box& t) {
+    SpriteFrame::AlphaMemo& memo = frame.alpha_memo;
+    const TextureHandle handle = frame.texture->handle();
+    const AlphaMap::Box& k = memo.texels;
+    if (memo.texture != handle || k.x0 != t.x0 || k.y0 != t.y0 || k.x1 != t.x1 || k.y1 != t.y1) {
+        memo.texture = handle;
+        memo.texels = t;
+        memo.alpha = frame.texture->alpha_in(t.x0, t.y0, t.x1, t.y1);
+    }
+    return memo;
+}
 
 }  // namespace
 
@@ -54,6 +97,15 @@ void draw_picture(const DrawContext& ctx, const SpriteFrame& frame, const Rect& 
     const float y0 = std::max(ty, part.min_y() * full.height);
     const float y1 = std::min(ty + shown.height, part.max_y() * full.height);
     if (x1 <= x0 || y1 <= y0) return;
+
+    // Nothing to draw where every texel is clear; no blending where every one is opaque.
+    const TexelMapping texels{frame, flip};
+    const SpriteFrame::AlphaMemo& alpha =
+        texel_alpha(frame, texels.texels(x0 - tx, y0 - ty, x1 - tx, y1 - ty));
+    if (alpha.alpha == PictureAlpha::clear) return;
+    if (alpha.alpha == PictureAlpha::opaque && blend == BlendMode::normal && ctx.opacity == 255) {
+        blend = BlendMode::opaque;
+    }
 
     const float sx = dest.size.width / full.width;
     const float sy = dest.size.height / full.height;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/draw/alpha_map.h"
 #include "engine/scene/geometry.h"
 
 namespace engine {
@@ -17,6 +20,15 @@ struct SpriteFrame {
     bool rotated = false;
     Vec2 offset;
     Size original_size;
+
+    // The last answer of the texture's alpha map for the texels this frame was drawn from
+    // (a frame is drawn from the same texels frame after frame); draw_picture keeps it.
+    struct AlphaMemo {
+        std::uint32_t texture = 0;  // the texture's handle; 0: nothing kept
+        AlphaMap::Box texels;       // what was asked
+        PictureAlpha alpha = PictureAlpha::mixed;
+    };
+    mutable AlphaMemo alpha_memo;
 
     bool valid() const { return texture != nullptr; }
     // The whole texture as one frame.

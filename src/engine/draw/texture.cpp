@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Texture::Texture(std::string key, TextureInfo info) : key_(std::move(key)), info_(info) {}
+Texture::Texture(std::string key, TextureInfo info)
+    : key_(std::move(key)), info_(std::move(info)) {}
 
 void Texture::set_antialias(bool on) {
     antialias_ = on;

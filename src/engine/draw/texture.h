@@ -17,6 +17,10 @@ public:
     TextureHandle handle() const { return info_.handle; }
     int pixel_width() const { return info_.width; }
     int pixel_height() const { return info_.height; }
+    // What the pixels [x0, x1) x [y0, y1) hold, as recorded when the picture was made.
+    PictureAlpha alpha_in(int x0, int y0, int x1, int y1) const {
+        return info_.alpha.in_rect(x0, y0, x1, y1);
+    }
     Size content_size() const {
         return {static_cast<float>(info_.width), static_cast<float>(info_.height)};
     }

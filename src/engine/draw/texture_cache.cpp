@@ -32,14 +32,14 @@ Texture* TextureCache::add_image(std::string_view file) {
         log_error("engine", "texture '" + std::string(file) + "': no backend installed");
         return nullptr;
     }
-    const TextureInfo info = backend->load_texture(path);
+    TextureInfo info = backend->load_texture(path);
     if (!info || info.width <= 0 || info.height <= 0) {
         log_warning("engine", "texture '" + std::string(file) + "' could not be loaded");
         if (info) backend->free_texture(info.handle);
         failed_.insert(std::move(path));
         return nullptr;
     }
-    return insert(std::move(path), info);
+    return insert(std::move(path), std::move(info));
 }
 
 Texture* TextureCache::add_pixels(std::string_view key, const std::uint8_t* rgba, int width,
@@ -50,16 +50,17 @@ Texture* TextureCache::add_pixels(std::string_view key, const std::uint8_t* rgba
         log_warning("engine", "texture '" + std::string(key) + "': cannot be made from pixels");
         return nullptr;
     }
-    const TextureInfo info = backend->create_texture(rgba, width, height);
+    TextureInfo info = backend->create_texture(rgba, width, height);
     if (!info) {
         log_warning("engine", "texture '" + std::string(key) + "': backend refused the pixels");
         return nullptr;
     }
-    return insert(std::string(key), info);
+    info.alpha = AlphaMap::of_rgba(rgba, width, height, width * 4);
+    return insert(std::string(key), std::move(info));
 }
 
 Texture* TextureCache::insert(std::string key, TextureInfo info) {
-    auto texture = std::make_unique<Texture>(key, info);
+    auto texture = std::make_unique<Texture>(key, std::move(info));
     Texture* raw = texture.get();
     textures_.emplace(std::move(key), std::move(texture));
     return raw;

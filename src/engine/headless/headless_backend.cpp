@@ -24,6 +24,26 @@ std::string make_temp_dir() {
     return pattern + "/";
 }
 
+// As the SDL backend reads a decoded picture's alpha: the same draw lists on both.
+AlphaMap alpha_map(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+        !SDL_HasColorKey(surface)) {
+        return AlphaMap::all_opaque(surface->w, surface->h);
+    }
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return {};
+    AlphaMap map;
+    if (SDL_LockSurface(rgba) == 0) {
+        map = AlphaMap::of_rgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                rgba->pitch);
+        SDL_UnlockSurface(rgba);
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return map;
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : view_size_(options.view_size) {
@@ -138,7 +158,7 @@ bool HeadlessBackend::create_view(const ViewAttributes& attributes) {
 TextureInfo HeadlessBackend::load_texture(const std::string& path) {
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) return {};
-    const TextureInfo info{next_texture_++, surface->w, surface->h};
+    TextureInfo info{next_texture_++, surface->w, surface->h, alpha_map(surface)};
     SDL_FreeSurface(surface);
     textures_[info.handle] = {info.width, info.height, TextureFilter::linear};
     return info;
@@ -146,7 +166,7 @@ TextureInfo HeadlessBackend::load_texture(const std::string& path) {
 
 TextureInfo HeadlessBackend::create_texture(const std::uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return {};
-    const TextureInfo info{next_texture_++, width, height};
+    const TextureInfo info{next_texture_++, width, height, {}};
     textures_[info.handle] = {width, height, TextureFilter::linear};
     return info;
 }

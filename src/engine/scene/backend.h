@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/alpha_map.h"
 #include "engine/draw/draw_list.h"
 #include "engine/input/input_event.h"
 #include "engine/scene/geometry.h"
@@ -29,6 +30,8 @@ struct TextureInfo {
     TextureHandle handle = 0;
     int width = 0;  // pixels
     int height = 0;
+    // Where the picture is opaque or clear; the default (all mixed) is always safe.
+    AlphaMap alpha;
 
     explicit operator bool() const { return handle != 0; }
 };

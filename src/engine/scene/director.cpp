@@ -87,6 +87,12 @@ const DrawList& Director::build_draw_list() {
     // World points (y up) to window pixels (y down).
     const Size view = visible_size();
     const Affine to_window{1, 0, 0, -1, 0, view.height};
+    if (view.width > 0 && view.height > 0) {
+        draw_list_.set_bounds(ClipRect{0, 0, static_cast<int>(std::ceil(view.width)),
+                                       static_cast<int>(std::ceil(view.height))});
+    } else {
+        draw_list_.set_bounds(std::nullopt);
+    }
     scene->visit(draw_list_, to_window, 255);
     return draw_list_;
 }

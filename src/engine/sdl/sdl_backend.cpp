@@ -31,11 +31,41 @@ std::string sdl_error() {
 }
 
 SDL_BlendMode sdl_blend(BlendMode blend) {
-    return blend == BlendMode::additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    switch (blend) {
+        case BlendMode::additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::normal:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 bool is_windowless_driver(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy";
+}
+
+// Where a decoded picture is opaque or clear, for drawing it without blending or not at all.
+// The headless backend keeps the same reading, so both give the same draw lists.
+AlphaMap alpha_map(SDL_Surface* surface) {
+    if (!surface) return {};
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+        !SDL_HasColorKey(surface)) {
+        return AlphaMap::all_opaque(surface->w, surface->h);
+    }
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return {};
+    AlphaMap map;
+    if (SDL_LockSurface(rgba) == 0) {
+        map = AlphaMap::of_rgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                rgba->pitch);
+        SDL_UnlockSurface(rgba);
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    return map;
 }
 
 std::string with_separator(std::string dir) {
@@ -308,7 +338,7 @@ TextureInfo SdlBackend::adopt(SDL_Texture* texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const TextureHandle handle = next_texture_++;
     textures_[handle] = texture;
-    return {handle, w, h};
+    return {handle, w, h, {}};
 }
 
 TextureInfo SdlBackend::load_texture(const std::string& path) {
@@ -316,9 +346,12 @@ TextureInfo SdlBackend::load_texture(const std::string& path) {
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    AlphaMap alpha = texture ? alpha_map(surface) : AlphaMap{};
     SDL_FreeSurface(surface);
     if (!texture) log_warning(kTag, "cannot make a texture of '" + path + "': " + sdl_error());
-    return adopt(texture);
+    TextureInfo info = adopt(texture);
+    info.alpha = std::move(alpha);
+    return info;
 }
 
 TextureInfo SdlBackend::create_texture(const std::uint8_t* rgba, int width, int height) {
