@@ -118,6 +118,9 @@ bool SdlBackend::init_video() {
     // start-up; the software renderer draws the same pixels under either driver.
     if (options_.hidden)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, options_.software ? "dummy" : "offscreen");
+    // The software renderer in a window draws into the window's own framebuffer; left to
+    // itself SDL would make that framebuffer through the GL driver (llvmpipe alone is 55 MB).
+    if (options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A phone's back key must reach us as a key, not end the program.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
