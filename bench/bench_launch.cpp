@@ -1,11 +1,16 @@
-// The morvek program run as a new process, headless, timed from the moment it is spawned:
+// The morvek program run as a new process, timed from the moment it is spawned, beside the
+// floor program (bench/floor.cpp: an SDL2 window presenting one frame) run the same way:
 // - first frame: until the program reports, after its first frame is drawn and presented;
+//   headless and in a window, on the software and the accelerated renderer;
 // - playable menu: on the real clock, until the menu's first mode button is shown (the
-//   loading steps' own delays are 15 x 0.03 + 5 x 0.2 + 0.5 = 1.95 s of that);
+//   loading steps' own delays are 15 x 0.03 + 5 x 0.2 + 0.5 = 1.95 s of that), alone and
+//   with two busy cores beside it;
 // - peak memory: resident set at its highest in a level of mode 3 at 1080 x 1920, with the
-//   share of it that the cached textures' pixels take.
-// Each for the software and the accelerated renderer, on the real clock with every frame
-// drawn. Targets: 250 ms, 1950 + 100 ms, 160 MB.
+//   share of it that the cached textures' pixels take, and the textures held at the first
+//   frame and on the menu.
+// On the real clock with every frame drawn. Targets: first frame 1.5 x the floor's, the
+// menu 1950 + 30 ms, memory 160 MB (in a window: the floor's, the textures and 20 MB).
+// The window cases need a display (DISPLAY); scripts/perf-report starts one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +26,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -38,8 +45,8 @@ struct Run {
     int status = -1;
 };
 
-// Spawns the program with args, reading its standard output; stderr goes nowhere.
-Run spawn(const std::vector<std::string>& args, const std::string& marker) {
+// Spawns a program with args, reading its standard output; stderr goes nowhere.
+Run spawn(const char* program, const std::vector<std::string>& args, const std::string& marker) {
     Run run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -48,7 +55,7 @@ Run spawn(const std::vector<std::string>& args, const std::string& marker) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> words = {MORVEK_PROGRAM};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -78,11 +85,49 @@ Run spawn(const std::vector<std::string>& args, const std::string& marker) {
     return run;
 }
 
-std::vector<std::string> base_args(bool software, const fs::path& data) {
-    std::vector<std::string> args = {"--headless", "--data-dir", data.string()};
+Run spawn(const std::vector<std::string>& args, const std::string& marker) {
+    return spawn(MORVEK_PROGRAM, args, marker);
+}
+
+// The second argument of a benchmark, when it has one: 1 in a window (on the display that
+// DISPLAY names), 0 headless.
+bool window_arg(const benchmark::State& state) {
+    return state.range(1) == 1;
+}
+
+std::vector<std::string> base_args(bool software, const fs::path& data, bool window = false) {
+    std::vector<std::string> args = {"--data-dir", data.string()};
+    if (!window) args.push_back("--headless");
     if (software) args.push_back("--software");
     return args;
 }
+
+bool display_missing(benchmark::State& state) {
+    if (std::getenv("DISPLAY")) return false;
+    state.SkipWithError("no display (DISPLAY is not set)");
+    return true;
+}
+
+// Two threads that spin on their own cores for as long as they live: a busy machine.
+class BusyCores {
+public:
+    explicit BusyCores(int count) {
+        for (int i = 0; i < count; ++i) {
+            threads_.emplace_back([this] {
+                volatile std::uint64_t n = 0;
+                while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
+            });
+        }
+    }
+    ~BusyCores() {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
 
 fs::path fresh_data_dir(const char* name) {
     const fs::path dir = fs::temp_directory_path() /
@@ -95,15 +140,17 @@ bool software_arg(const benchmark::State& state) {
     return state.range(0) == 0;
 }
 
-void label(benchmark::State& state) {
-    state.SetLabel(software_arg(state) ? "software" : "accelerated");
+void label(benchmark::State& state, bool window = false) {
+    state.SetLabel(std::string(software_arg(state) ? "software" : "accelerated") +
+                   (window ? ", in a window" : ""));
 }
 
 // The first "state" line comes before the second frame: the first one has been drawn.
 void BM_FirstFrame(benchmark::State& state) {
+    if (window_arg(state) && display_missing(state)) return;
     const fs::path data = fresh_data_dir("first_frame");
     for (auto _ : state) {
-        std::vector<std::string> args = base_args(software_arg(state), data);
+        std::vector<std::string> args = base_args(software_arg(state), data, window_arg(state));
         args.insert(args.end(), {"--real-time", "--play", "wait 0.001, state"});
         const Run run = spawn(args, "state ");
         if (run.first_line_ms < 0) {
@@ -113,18 +160,41 @@ void BM_FirstFrame(benchmark::State& state) {
         state.SetIterationTime(run.first_line_ms / 1000.0);
     }
     state.counters["target_ms"] = 250;
-    label(state);
+    label(state, window_arg(state));
     fs::remove_all(data);
 }
 BENCHMARK(BM_FirstFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The floor program's first frame, the same way: what any SDL2 program pays to show one.
+void BM_FloorFirstFrame(benchmark::State& state) {
+    if (window_arg(state) && display_missing(state)) return;
+    for (auto _ : state) {
+        std::vector<std::string> args;
+        if (!window_arg(state)) args.push_back("--headless");
+        if (software_arg(state)) args.push_back("--software");
+        const Run run = spawn(FLOOR_PROGRAM, args, "state ");
+        if (run.first_line_ms < 0) {
+            state.SkipWithError("the floor program printed no state");
+            break;
+        }
+        state.SetIterationTime(run.first_line_ms / 1000.0);
+    }
+    label(state, window_arg(state));
+}
+BENCHMARK(BM_FloorFirstFrame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The second argument: that many cores kept busy beside the program.
 void BM_PlayableMenu(benchmark::State& state) {
     const fs::path data = fresh_data_dir("menu");
+    const BusyCores busy(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         std::vector<std::string> args = base_args(software_arg(state), data);
         args.insert(args.end(), {"--real-time", "--play", "until button_play1, state"});
@@ -136,46 +206,72 @@ void BM_PlayableMenu(benchmark::State& state) {
         state.SetIterationTime(run.first_line_ms / 1000.0);
     }
     state.counters["delays_ms"] = kLoadingDelays * 1000;
-    state.counters["target_ms"] = kLoadingDelays * 1000 + 100;
-    label(state);
+    state.counters["target_ms"] = kLoadingDelays * 1000 + 30;
+    state.SetLabel(std::string(software_arg(state) ? "software" : "accelerated") +
+                   (state.range(1) ? ", two busy cores beside it" : ""));
     fs::remove_all(data);
 }
 BENCHMARK(BM_PlayableMenu)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 2}})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Peak resident memory of the floor program at 1080 x 1920, in MB.
+double floor_peak_mb(bool software, bool window) {
+    std::vector<std::string> args = {"--size", "1080x1920"};
+    if (!window) args.push_back("--headless");
+    if (software) args.push_back("--software");
+    const Run run = spawn(FLOOR_PROGRAM, args, "memory ");
+    return run.child_peak_rss_kb / 1024.0;
+}
+
 // A level of mode 3 at 1080 x 1920 with its effects running: ten links, then the memory
 // line. The program's own figure and the kernel's for the whole child agree within a page.
+// Memory lines at the first frame and on the menu give the textures each of them holds.
+// In a window the floor program's peak, the textures and 20 MB are the target.
 void BM_PeakMemoryMode3Level(benchmark::State& state) {
+    if (window_arg(state) && display_missing(state)) return;
     const fs::path data = fresh_data_dir("memory");
     for (auto _ : state) {
-        std::vector<std::string> args = base_args(software_arg(state), data);
+        std::vector<std::string> args = base_args(software_arg(state), data, window_arg(state));
         args.insert(args.end(), {"--real-time", "--size", "1080x1920", "--play",
-                                 "seed 1, until button_play3, tap button_play3, wait 0.6, "
-                                 "tap button_play, wait 3, link 10, wait 1, memory"});
+                                 "seed 1, wait 0.001, memory, until button_play3, memory, "
+                                 "tap button_play3, wait 0.6, tap button_play, wait 3, link 10, "
+                                 "wait 1, memory"});
         const Run run = spawn(args, "memory ");
-        std::smatch m;
-        if (!std::regex_search(
-                run.output, m,
-                std::regex("peak_rss_kb (\\d+) texture_kb (\\d+) textures (\\d+)"))) {
-            state.SkipWithError("no memory line");
+        const std::regex line("peak_rss_kb (\\d+) texture_kb (\\d+) textures (\\d+)");
+        std::vector<std::smatch> lines;
+        for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+             it != std::sregex_iterator(); ++it) {
+            lines.push_back(*it);
+        }
+        if (lines.size() != 3) {
+            state.SkipWithError("not three memory lines");
             break;
         }
+        const std::smatch& m = lines[2];
         const double rss_mb = std::stod(m[1]) / 1024;
         const double texture_mb = std::stod(m[2]) / 1024;
         state.counters["peak_rss_MB"] = std::max(rss_mb, run.child_peak_rss_kb / 1024.0);
         state.counters["texture_MB"] = texture_mb;
+        state.counters["first_frame_texture_MB"] = std::stod(lines[0][2]) / 1024;
+        state.counters["menu_texture_MB"] = std::stod(lines[1][2]) / 1024;
         state.counters["texture_share_pct"] = 100 * texture_mb / rss_mb;
         state.counters["textures"] = std::stod(m[3]);
-        state.counters["target_MB"] = 160;
+        const double floor_mb = floor_peak_mb(software_arg(state), window_arg(state));
+        state.counters["floor_MB"] = floor_mb;
+        state.counters["target_MB"] = window_arg(state) ? floor_mb + texture_mb + 20 : 160;
     }
-    label(state);
+    label(state, window_arg(state));
     fs::remove_all(data);
 }
-BENCHMARK(BM_PeakMemoryMode3Level)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryMode3Level)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

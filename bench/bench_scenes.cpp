@@ -108,6 +108,44 @@ void BM_FireworksFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FireworksFrame)->Unit(benchmark::kMillisecond);
 
+// Pixels filled per frame, in screens, at the busiest moments of a mode-3 level at
+// 1080 x 1920: symbols landing, links with their effects, and the cleared level's fireworks;
+// apart from those, the pause dialog over the board. A count of the frame's draw list.
+void BM_FillPerFrame(benchmark::State& state) {
+    constexpr engine::Size kSize{1080, 1920};
+    engine::headless::HeadlessBackend backend(options_for(kSize));
+    engine::Director::instance().create_view("bench");
+    LayerGame* layer = open_largest_board(backend);
+    if (!layer || !flow::start_round()) {
+        state.SkipWithError("no round");
+        return;
+    }
+    double busiest = 0;
+    const auto watch = [](double seconds, double& most) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            flow::step_frame();
+            most = std::max(most, engine::Director::instance().draw_list().filled_pixels());
+        }
+    };
+    double paused = 0;
+    for (auto _ : state) {
+        watch(3.0, busiest);
+        for (int i = 0; i < 6 && flow::link_pair(); ++i) watch(0.2, busiest);
+        flow::key(6);
+        watch(1.0, paused);
+        if (!flow::tap_button("button_close")) state.SkipWithError("no pause dialog");
+        watch(0.5, busiest);
+        light_up(*flow::game());
+        watch(2.5, busiest);
+    }
+    const double screen = kSize.width * kSize.height;
+    state.counters["filled_Mpx"] = busiest / 1e6;
+    state.counters["screens"] = busiest / screen;
+    state.counters["paused_Mpx"] = paused / 1e6;
+    state.counters["paused_screens"] = paused / screen;
+}
+BENCHMARK(BM_FillPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

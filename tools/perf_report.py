@@ -16,6 +16,7 @@ import json
 import os
 import platform
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,19 +74,24 @@ class Program:
     filter: str
     figures: list
     single: bool = False
+    # Wants a display: run under a virtual X server (xvfb-run) when DISPLAY is not set.
+    display: bool = False
 
 
-# bench_launch's argument: 0 the software renderer, 1 the accelerated one.
+# bench_launch's arguments: 0 the software renderer, 1 the accelerated one; then 0 headless,
+# 1 in a window.
 RENDERERS = ("software", "accelerated")
+PLACES = ("headless", "window")
 
 
 def figure_table():
     """The figures that matter, with their targets, grouped by the process that takes them."""
     f = Figure
     faster = "faster than the plain search"
-    menu = "≤ the preload steps' delays + 100 ms"
+    menu = "≤ the preload steps' delays + 30 ms"
     textures = ("textures {texture_MB:.1f} MB, {texture_share_pct:.0f} % of it "
-                "({textures:.0f} textures)")
+                "({textures:.0f} textures); at the first frame {first_frame_texture_MB:.1f} MB, "
+                "on the menu {menu_texture_MB:.1f} MB")
     return [
         Program("bench_model", "BM_(path|hint)_", [
             f("path_fast", "Model", "Link path search, one query, 18 × 10 board half cleared",
@@ -138,7 +144,7 @@ def figure_table():
             f("board_frame", "Board", "Headless frame with a link effect, flying points and "
               "the hint spin", "BM_FrameWithEffects", "cpu", "ms", Target(limit=0.2)),
         ]),
-        Program("bench_scenes", "BM_", [
+        Program("bench_scenes", "BM_(ReplaceGameScene|FireworksFrame)", [
             f("scene_replace", "Game scene", "Replacing a game scene by the next level's, "
               "mode 3 at 1080 × 1920", "BM_ReplaceGameScene/1920", "cpu", "ms",
               Target(limit=3.0)),
@@ -148,21 +154,35 @@ def figure_table():
               "and flying points", "BM_FireworksFrame", "time:per_frame", "ms",
               Target(limit=0.3)),
         ]),
+        Program("bench_scenes", "BM_FillPerFrame", [
+            f("fill", "Game scene", "Pixels filled per frame, busiest moment of a mode-3 level "
+              "at 1080 × 1920", "BM_FillPerFrame", "screens", "screens", Target(limit=2.5),
+              details="{filled_Mpx:.2f} Mpx; the floor fills one screen (2.07 Mpx)"),
+        ], single=True),
         # Each repetition spawns the program afresh, the first frame and the menu timed from
-        # the spawn on the real clock, the memory the level's peak in that process.
+        # the spawn on the real clock, the memory the level's peak in that process; the floor
+        # program runs beside it the same way.
         Program("bench_launch", "BM_", [
-            *[f(f"start_frame_{r}", "Start-up", "Process start to the first drawn frame",
-                f"BM_FirstFrame/{i}", "real", "ms", Target(limit=250))
-              for i, r in enumerate(RENDERERS)],
-            *[f(f"start_menu_{r}", "Start-up", "Process start to the playable menu",
-                f"BM_PlayableMenu/{i}", "real", "ms",
+            *[f(f"start_frame_{r}_{w}", "Start-up", "Process start to the first drawn frame",
+                f"BM_FirstFrame/{i}/{j}", "real", "ms",
+                Target(ratio=1.5, of=f"floor_frame_{r}_{w}"), compare=[f"floor_frame_{r}_{w}"])
+              for j, w in enumerate(PLACES) for i, r in enumerate(RENDERERS)],
+            *[f(f"floor_frame_{r}_{w}", "Start-up", "the floor program", f"BM_FloorFirstFrame/{i}/{j}",
+                "real", shown=False)
+              for j, w in enumerate(PLACES) for i, r in enumerate(RENDERERS)],
+            *[f(f"start_menu_{r}_{b}", "Start-up", "Process start to the playable menu",
+                f"BM_PlayableMenu/{i}/{b}", "real", "ms",
                 Target(limit_counter="target_ms", text=menu))
-              for i, r in enumerate(RENDERERS)],
+              for b in (0, 2) for i, r in enumerate(RENDERERS)],
             *[f(f"level_peak_{r}", "Start-up", "Peak resident memory in a level of mode 3, "
-                "1080 × 1920", f"BM_PeakMemoryMode3Level/{i}", "peak_rss_MB", "MB",
+                "1080 × 1920", f"BM_PeakMemoryMode3Level/{i}/0", "peak_rss_MB", "MB",
                 Target(limit=160), details=textures)
               for i, r in enumerate(RENDERERS)],
-        ]),
+            f("level_peak_window", "Start-up", "Peak resident memory in a level of mode 3, "
+              "1080 × 1920", "BM_PeakMemoryMode3Level/0/1", "peak_rss_MB", "MB",
+              Target(limit_counter="target_MB", text="≤ the floor's + textures + 20 MB"),
+              details="the floor {floor_MB:.1f} MB; " + textures),
+        ], display=True),
     ]
 
 
@@ -179,7 +199,13 @@ def run_program(program, build_dir, repetitions, log):
         args += [f"--benchmark_repetitions={repetitions}",
                  "--benchmark_enable_random_interleaving=true",
                  "--benchmark_display_aggregates_only=true"]
-    print(f"perf-report: {program.name} {args[1]}", file=sys.stderr, flush=True)
+    if program.display and not os.environ.get("DISPLAY"):
+        if shutil.which("xvfb-run"):
+            args = ["xvfb-run", "-a", "-s", "-screen 0 1200x2000x24"] + args
+        else:
+            print(f"perf-report: no display and no xvfb-run: {program.name} skips its window "
+                  "cases", file=sys.stderr)
+    print(f"perf-report: {program.name} {program.filter}", file=sys.stderr, flush=True)
     try:
         done = subprocess.run(args, stdout=log, stderr=subprocess.STDOUT, check=False)
         if done.returncode != 0:
@@ -317,7 +343,7 @@ def command_output(args):
         return ""
 
 
-def machine_lines(build_dir, load):
+def machine_lines(build_dir, load, load_after):
     cpu = platform.machine()
     try:
         with open("/proc/cpuinfo", encoding="utf-8") as f:
@@ -340,7 +366,8 @@ def machine_lines(build_dir, load):
         f"- Taken {when} at commit {commit}{' with local changes' if dirty else ''}, "
         f"Release build ({compiler}).",
         f"- Machine: {cpu}, {os.cpu_count()} logical CPUs; load average "
-        f"{', '.join(f'{x:.1f}' for x in load)} (1, 5 and 15 minutes) when the run began.",
+        f"{', '.join(f'{x:.1f}' for x in load)} (1, 5 and 15 minutes) when the run began, "
+        f"{', '.join(f'{x:.1f}' for x in load_after)} when it ended.",
     ]
 
 
@@ -351,7 +378,7 @@ def uncovered_programs(build_dir, programs):
     return [b for b in built if b not in covered]
 
 
-def markdown(programs, build_dir, repetitions, load):
+def markdown(programs, build_dir, repetitions, load, load_after):
     figures = {f.key: f for p in programs for f in p.figures}
     rows = [f for p in programs for f in p.figures if f.shown]
     judged = [verdict(f, figures) for f in rows]
@@ -368,7 +395,7 @@ def markdown(programs, build_dir, repetitions, load):
         "peak memory with every picture is one run in a fresh process; the peak in a level is "
         "the median of the program's runs, one per repetition.",
         "",
-        *machine_lines(build_dir, load),
+        *machine_lines(build_dir, load, load_after),
         "",
         "| Area | Figure | Median | Target | Result | Details |",
         "|---|---|---|---|---|---|",
@@ -398,7 +425,7 @@ def main():
         for p in programs:
             document, why = run_program(p, a.build_dir, a.repetitions, log)
             fill(p, document, why)
-    text = markdown(programs, a.build_dir, a.repetitions, load)
+    text = markdown(programs, a.build_dir, a.repetitions, load, os.getloadavg())
     with open(a.output, "w", encoding="utf-8") as f:
         f.write(text)
     print(text)
