@@ -81,7 +81,7 @@ int run(const app::Options& options, const std::string& argv0) {
     engine::FileUtils::instance().set_writable_path(backend.writable_directory());
     // The window a player arranged comes back; headless runs and the viewer leave it alone.
     const bool keeps_window = !options.headless && options.view.empty();
-    const std::string data_dir = engine::FileUtils::instance().writable_path();
+    std::string data_dir = engine::FileUtils::instance().writable_path();
     // One game per data directory: a second one would overwrite the first one's saves.
     std::optional<DataDirectoryLock> data_lock;
     if (options.view.empty()) {
@@ -90,6 +90,14 @@ int run(const app::Options& options, const std::string& argv0) {
             std::cerr << "morvek: another morvek is already running on the data directory "
                       << data_dir << '\n';
             return 1;
+        }
+        if (!data_lock->held()) {
+            // Unlocked, a save could tear another game's: nothing is read or written there.
+            engine::log_warning("morvek", "cannot hold the data directory " + data_dir + " (" +
+                                              data_lock->reason() +
+                                              "): playing without saving");
+            engine::FileUtils::instance().set_no_writable_path();
+            data_dir.clear();
         }
     }
 #ifdef MORVEK_WITH_DESKTOP_HOST
@@ -127,7 +135,7 @@ int run(const app::Options& options, const std::string& argv0) {
         autoplay->set_overlay_check([&desktop] { return desktop.overlay_open(); });
 #endif
     }
-    if (keeps_window) {
+    if (keeps_window && !data_dir.empty()) {
         if (auto remembered = app::read_window_state(data_dir)) {
             if (options.size_given) {
                 remembered->width = options.width;
@@ -141,7 +149,9 @@ int run(const app::Options& options, const std::string& argv0) {
     const int code = app::run_with_plan(
         game, backend,
         app::plan_for(options, script ? &*script : nullptr, autoplay ? &*autoplay : nullptr));
-    if (keeps_window && backend.has_view()) app::write_window_state(data_dir, backend.placement());
+    if (keeps_window && !data_dir.empty() && backend.has_view()) {
+        app::write_window_state(data_dir, backend.placement());
+    }
     app::end_game_application();
     if (autoplay) {
         autoplay->print_summary(

@@ -115,9 +115,15 @@ bool is_temp_file_name(const std::string& name) {
     return all_digits(name, first, dot) && all_digits(name, dot + 1, name.size());
 }
 
-void remove_stale_temp_files(const std::string& directory) {
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return;
+void remove_stale_temp_files(int directory_fd) {
+    // The directory stream gets its own descriptor: closing it must not close the caller's.
+    const int own = ::fcntl(directory_fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        ::close(own);
+        return;
+    }
     const int dir_fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;

@@ -12,6 +12,6 @@ bool replace_file(const std::string& path, const char* bytes, std::size_t size);
 // A temporary file of replace_file: "<name>.tmp.<digits>.<digits>".
 bool is_temp_file_name(const std::string& name);
 
-// Removes the temporary files a killed writer left in the directory. Only safe while no
+// Removes the temporary files a killed writer left in the open directory. Only safe while no
 // other process writes there (the data directory lock).
-void remove_stale_temp_files(const std::string& directory);
+void remove_stale_temp_files(int directory_fd);

@@ -1,12 +1,15 @@
 // The morvek program started headless and played by its --play steps, as a new user's runs
 // would go: the menu, a level of mode 1, and the next start resuming it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -352,6 +355,106 @@ TEST_F(GameProgram, ResourcesWithoutTheGameAreAnErrorAtStart) {
 }
 
 }  // namespace
+
+// The saved games and best scores of a data directory, by name.
+std::map<std::string, std::string> saves_in(const fs::path& data) {
+    std::map<std::string, std::string> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(data)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("llk_save_", 0) == 0) out[name] = read(e.path());
+    }
+    return out;
+}
+
+// A game that runs (on the real clock) until killed; started once it has taken its directory.
+struct RunningGame {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+
+    explicit RunningGame(const fs::path& data) {
+        int pipe_fds[2];
+        if (pipe(pipe_fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(pipe_fds[1], 1);
+            dup2(pipe_fds[1], 2);
+            close(pipe_fds[0]);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(MORVEK_PROGRAM, MORVEK_PROGRAM, "--software", "--headless", "--real-time",
+                  "--data-dir", data.c_str(), "--play", "state, wait 120", nullptr);
+            _exit(127);
+        }
+        close(pipe_fds[1]);
+        out = fdopen(pipe_fds[0], "r");
+        // The first state line comes after the directory is held.
+        char line[4096];
+        while (out && fgets(line, sizeof line, out)) {
+            if (std::string(line).rfind("state ", 0) == 0) return;
+        }
+    }
+    ~RunningGame() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out) fclose(out);
+    }
+};
+
+// The attack: while a game holds its data directory, its old lock file is deleted or
+// replaced by a new file, a directory, a link, a dangling link or a FIFO, and a second game
+// starts there to play a level. It must stay out, and the saves stay as they were.
+TEST_F(GameProgram, TamperingInsideTheDataDirectoryLetsNoSecondGameIn) {
+    ASSERT_EQ(play(std::string("seed 1, ") + kToLevel + ", link all, wait 6.5").code, 0);
+    const std::map<std::string, std::string> before = saves_in(data);
+    ASSERT_EQ(before.at("llk_save_max_1"), "4505");
+    const RunningGame first(data);
+    ASSERT_GT(first.pid, 0);
+    const fs::path lock = data / "morvek.lock";
+    const fs::path elsewhere = dir / "elsewhere";
+    std::ofstream(elsewhere) << "not a lock";
+    const struct {
+        const char* tamper;
+        std::function<void()> apply;
+    } cases[] = {
+        {"deleted", [] {}},
+        {"new file", [&] { std::ofstream(lock) << ""; }},
+        {"directory", [&] { fs::create_directory(lock); }},
+        {"symlink", [&] { fs::create_symlink(elsewhere, lock); }},
+        {"dangling symlink", [&] { fs::create_symlink(dir / "nowhere", lock); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tamper);
+        fs::remove_all(lock);
+        c.apply();
+        const RunResult second =
+            play("seed 2, wait 2.5, tap button_play1, wait 0.6, tap button_play, wait 3, "
+                 "link all, wait 6.5, state");
+        EXPECT_EQ(second.code, 1) << second.output;
+        EXPECT_NE(second.output.find("another morvek is already running"), std::string::npos)
+            << second.output;
+    }
+    EXPECT_EQ(saves_in(data), before);
+    EXPECT_EQ(read(elsewhere), "not a lock");
+}
+
+// A data directory that cannot be held for this game alone (here a link to another folder)
+// is neither read nor written: the game plays, says so once, and the folder stays empty.
+TEST_F(GameProgram, DataDirectoryThatIsALinkIsPlayedWithoutSavingAndSaidOnce) {
+    const fs::path target = dir / "target";
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, data);
+    const RunResult r = play(std::string("seed 1, ") + kToLevel + ", link all, wait 6.5, state");
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(states(r.output).size(), 1u) << r.output;
+    EXPECT_EQ(field(states(r.output)[0], "level"), "2") << r.output;
+    const auto warning = r.output.find("[warning]");
+    EXPECT_NE(r.output.find("symbolic link): playing without saving"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("[warning]", warning + 1), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(target));
+}
 
 // The attack: each shipped layout damaged four ways in a copy of the resources. A layout the
 // game cannot run without stops it at start naming the file; a decorative one gives a warning

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,23 +23,39 @@ TEST(DataDirectoryLock, OneHolderPerDirectory) {
     {
         DataDirectoryLock first(services.dir);
         EXPECT_TRUE(first.held());
-        EXPECT_EQ(first.path(), services.dir + "/morvek.lock");
         EXPECT_EQ(DataDirectoryLock(services.dir + "/").state(), State::busy);
         EXPECT_TRUE(DataDirectoryLock(other.dir).held());
     }
     EXPECT_TRUE(DataDirectoryLock(services.dir).held());
 }
 
-TEST(DataDirectoryLock, NoLockFileMeansUnavailable) {
+// A data directory that is missing, a file or a link (to a directory, even) is not held.
+TEST(DataDirectoryLock, DirectoryThatCannotBeOpenedItselfIsUnavailable) {
     FakeServices services;
-    services.put("target", "kept");
-    fs::create_directory(services.path("linked"));
-    fs::create_symlink(services.path("target"), services.path("linked/morvek.lock"));
-    for (const std::string& dir :
-         {std::string(), services.path("missing"), services.path("linked")}) {
-        EXPECT_EQ(DataDirectoryLock(dir).state(), State::unavailable) << dir;
+    services.put("a_file", "kept");
+    fs::create_directory(services.path("real"));
+    fs::create_directory_symlink(services.path("real"), services.path("linked"));
+    for (const std::string& dir : {std::string(), services.path("missing"),
+                                   services.path("a_file"), services.path("linked"),
+                                   services.path("linked") + "/"}) {
+        const DataDirectoryLock lock(dir);
+        EXPECT_EQ(lock.state(), State::unavailable) << dir;
+        EXPECT_FALSE(lock.reason().empty()) << dir;
     }
-    EXPECT_EQ(services.get("target"), "kept");
+    EXPECT_EQ(services.get("a_file"), "kept");
+}
+
+// The attack: whatever is done to names inside the directory, a second holder stays out.
+TEST(DataDirectoryLock, NothingDoneInsideTheDirectoryLetsASecondHolderIn) {
+    FakeServices services;
+    const DataDirectoryLock first(services.dir);
+    ASSERT_TRUE(first.held());
+    fs::remove_all(services.path("morvek.lock"));
+    services.put("morvek.lock", "new file");
+    fs::create_symlink("/nowhere", services.path("dangling"));
+    ASSERT_EQ(mkfifo(services.path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(DataDirectoryLock(services.dir).state(), State::busy);
+    EXPECT_EQ(DataDirectoryLock(services.dir + "/").state(), State::busy);
 }
 
 // The kernel drops the lock of a killed holder: no stale lock outlives it.
@@ -82,7 +99,7 @@ TEST(DataDirectoryLock, TakingItClearsTemporaryFilesOfKilledSaves) {
     for (const char* name : kept) EXPECT_EQ(services.get(name), "keep") << name;
     EXPECT_TRUE(fs::is_directory(services.path("dir.tmp.1.2")));
     EXPECT_EQ(std::distance(fs::directory_iterator(services.dir), fs::directory_iterator()),
-              std::size(kept) + 2);
+              std::size(kept) + 1);  // and the directory; no lock file is made
 }
 
 }  // namespace

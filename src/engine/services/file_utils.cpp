@@ -30,6 +30,7 @@ FileUtils& FileUtils::instance() {
 void FileUtils::reset() {
     resource_root_.clear();
     writable_path_.clear();
+    no_writable_path_ = false;
 }
 
 void FileUtils::set_resource_root(std::string directory) {
@@ -114,6 +115,7 @@ std::string absolute_directory(const std::string& directory) {
 }  // namespace
 
 std::string FileUtils::writable_path() const {
+    if (no_writable_path_) return {};
     if (!writable_path_.empty()) return writable_path_;
     if (Backend* backend = Director::instance().backend()) {
         return absolute_directory(backend->writable_directory());

@@ -36,6 +36,9 @@ public:
     // (command-line option, test) wins over the backend's directory.
     std::string writable_path() const;
     void set_writable_path(std::string directory);
+    // No writable directory at all: writable_path() answers empty, so nothing is saved (the
+    // directory could not be held for this process alone).
+    void set_no_writable_path() { no_writable_path_ = true; }
 
     // Back to a fresh process: no resource root, no explicit writable directory.
     void reset();
@@ -43,6 +46,7 @@ public:
 private:
     std::string resource_root_;
     std::string writable_path_;
+    bool no_writable_path_ = false;
 };
 
 }  // namespace engine
