@@ -91,14 +91,15 @@ int run(const app::Options& options, const std::string& argv0) {
                       << data_dir << '\n';
             return 1;
         }
-        if (!data_lock->held()) {
+        if (!data_lock->held() && !data_dir.empty()) {
             // Unlocked, a save could tear another game's: nothing is read or written there.
             engine::log_warning("morvek", "cannot hold the data directory " + data_dir + " (" +
                                               data_lock->reason() +
                                               "): playing without saving");
-            engine::FileUtils::instance().set_no_writable_path();
             data_dir.clear();
         }
+        // Nowhere to save (the backend has said why): nothing is read or written.
+        if (data_dir.empty()) engine::FileUtils::instance().set_no_writable_path();
     }
 #ifdef MORVEK_WITH_DESKTOP_HOST
     host::DesktopHost desktop;

@@ -24,10 +24,11 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-// The software renderer: the GL driver's own allocations would fail the leak checker.
-RunResult run(const std::string& args) {
-    const std::string command =
-        "SDL_AUDIODRIVER=dummy " MORVEK_PROGRAM " --software " + args + " 2>&1";
+// The software renderer: the GL driver's own allocations would fail the leak checker. env:
+// words for env(1) before the program, e.g. "-u HOME".
+RunResult run(const std::string& args, const std::string& env = {}) {
+    const std::string command = "env " + env + " SDL_AUDIODRIVER=dummy " MORVEK_PROGRAM
+                                " --software " + args + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -454,6 +455,39 @@ TEST_F(GameProgram, DataDirectoryThatIsALinkIsPlayedWithoutSavingAndSaidOnce) {
         << r.output;
     EXPECT_EQ(r.output.find("[warning]", warning + 1), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(target));
+}
+
+// The attack: with no home, the game's fallback folder in the shared temporary folder is
+// planted first, as a link to a folder holding a best score of 999999999. The game plays
+// without saving, says so once, and neither reads nor writes the planted folder.
+TEST_F(GameProgram, WithoutAHomeAPlantedFallbackFolderIsNeitherReadNorWritten) {
+    const fs::path tmp = dir / "tmp";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(tmp);
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "llk_save_max_1") << "999999999";
+    fs::create_directory_symlink(elsewhere, tmp / ("morvek-" + std::to_string(geteuid())));
+    const std::string env = "-u HOME -u XDG_DATA_HOME TMPDIR=" + tmp.string();
+    const RunResult r =
+        run("--headless --play 'seed 1, " + std::string(kToLevel) + ", link all, wait 6.5, state'",
+            env);
+    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(states(r.output).size(), 1u) << r.output;
+    EXPECT_EQ(field(states(r.output)[0], "best"), "4505") << r.output;
+    const auto warning = r.output.find("[warning]");
+    EXPECT_NE(r.output.find("playing without saving"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[warning]", warning + 1), std::string::npos) << r.output;
+    EXPECT_EQ(read(elsewhere / "llk_save_max_1"), "999999999");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+
+    // Once the plant is gone the game makes its own private folder there and saves in it.
+    fs::remove(tmp / ("morvek-" + std::to_string(geteuid())));
+    ASSERT_EQ(run("--headless --play 'seed 1, " + std::string(kToLevel) +
+                      ", link all, wait 6.5'",
+                  env)
+                  .code,
+              0);
+    EXPECT_EQ(read(tmp / ("morvek-" + std::to_string(geteuid())) / "llk_save_max_1"), "4505");
 }
 
 // The attack: each shipped layout damaged four ways in a copy of the resources. A layout the

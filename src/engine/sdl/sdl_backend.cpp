@@ -11,6 +11,7 @@
 
 #include "engine/scene/director.h"
 #include "engine/sdl/triangle_split.h"
+#include "engine/sdl/user_directory.h"
 #include "engine/services/log.h"
 
 namespace engine::sdl {
@@ -549,25 +550,29 @@ void SdlBackend::poll_events(std::vector<InputEvent>& out) {
 }
 
 std::string SdlBackend::writable_directory() {
-    if (!writable_.empty()) return writable_;
+    if (writable_known_) return writable_;
+    writable_known_ = true;
     std::string dir = options_.writable_directory;
-    std::error_code ec;
-    // A relative directory would follow the current directory wherever it moves.
-    if (!dir.empty()) dir = std::filesystem::absolute(dir, ec).lexically_normal().string();
-    if (dir.empty() && video_ok_) {
-        if (char* pref = SDL_GetPrefPath("morvek", "morvek")) {
-            dir = pref;
-            SDL_free(pref);
-        }
+    if (!dir.empty()) {
+        std::error_code ec;
+        // A relative directory would follow the current directory wherever it moves.
+        dir = std::filesystem::absolute(dir, ec).lexically_normal().string();
+        std::filesystem::create_directories(dir, ec);
+        // Information only: the first save that fails there is the player's one warning.
+        if (ec) log_info(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
+        writable_ = with_separator(dir);
+        return writable_;
     }
-    if (dir.empty()) {
-        dir = (std::filesystem::temp_directory_path() / "morvek").string();
-        log_warning(kTag, "no per-user directory; writing to " + dir);
+#ifdef __EMSCRIPTEN__
+    if (char* pref = SDL_GetPrefPath("morvek", "morvek")) {
+        writable_ = pref;
+        SDL_free(pref);
     }
-    std::filesystem::create_directories(dir, ec);
-    // Information only: the first save that fails there is the player's one warning.
-    if (ec) log_info(kTag, "cannot create the writable directory " + dir + ": " + ec.message());
-    writable_ = with_separator(dir);
+#else
+    const UserDirectory found = find_user_directory("morvek", "morvek");
+    if (!found.warning.empty()) log_warning(kTag, found.warning);
+    if (!found.path.empty()) writable_ = with_separator(found.path);
+#endif
     return writable_;
 }
 

@@ -147,6 +147,7 @@ private:
     InputTranslator input_;
     SdlAudio audio_;
     std::string writable_;
+    bool writable_known_ = false;  // writable_ may be rightly empty: nowhere to save
     double virtual_time_ = 0;
     double started_ = 0;            // monotonic_seconds() when the backend was made
     std::uint64_t frame_mark_ = 0;  // performance counter at the end of the last wait
