@@ -120,13 +120,9 @@ void Referee::begin_round(LayerGame& game) {
          << g->score_current << " time " << g->time_total << " rows " << g->row_count
          << " columns " << g->column_count << std::endl;
 
-    // After failed saves a retry finds no start to go back to and plays on from where the
-    // level stood; otherwise a level begins whole.
-    const bool may_lack_start = fault_ || faulted_since_good_[round_.mode];
-    if (!may_lack_start && g->time_left != g->time_total) {
-        fail("a level begins with time_left below time_total");
-    }
-    if (!may_lack_start && g->row_count >= 2 && !board_full(*g)) {
+    // A level begins whole, a retry too: with no saved start to go back to, it deals anew.
+    if (g->time_left != g->time_total) fail("a level begins with time_left below time_total");
+    if (g->row_count >= 2 && !board_full(*g)) {
         fail("a level begins on a board with holes");
     }
     if (std::string e = check_symbol_window(g->screen_map, g->screen_symbol, g->symbol_kind_count);

@@ -49,7 +49,7 @@ void MorvekManager::of_init_model(std::string mode_text) {
         symbol_images.push_back("f" + PF::tostring(i) + ".png");
     }
     of_load_max();
-    if (!of_load("continue")) of_start(0);
+    if (!of_resume()) of_start(0);
     is_new_record = false;
 }
 
@@ -60,12 +60,18 @@ void MorvekManager::set_board_size_for_mode() {
 }
 
 bool MorvekManager::of_start(int32_t index) {
+    start_level(static_cast<int64_t>(index) + 1, index == 0 ? 0 : score_current);
+    return true;
+}
+
+void MorvekManager::start_level(int64_t level, int64_t score) {
     // A saved game may carry an empty board; a new level gets a board of the mode again.
     if (row_count < 1 || column_count < 1 || row_count > kMaxRows || column_count > kMaxColumns) {
         set_board_size_for_mode();
     }
-    if (index == 0) score_current = 0;
-    game_level = static_cast<int64_t>(index) + 1;
+    score_current = score;
+    score_start = score;
+    game_level = level;
     il_combo = 0;
     screen_map =
         PF::create_matrix(static_cast<uint64_t>(row_count), static_cast<uint64_t>(column_count), 1);
@@ -75,7 +81,6 @@ bool MorvekManager::of_start(int32_t index) {
     of_cal_total_time();
     of_save("continue");
     of_save("begin");
-    return true;
 }
 
 void MorvekManager::of_cal_total_time() {
@@ -124,7 +129,3 @@ bool MorvekManager::of_next() {
     return true;
 }
 
-bool MorvekManager::of_retry() {
-    of_load("begin");
-    return false;
-}

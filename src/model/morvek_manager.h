@@ -69,7 +69,9 @@ public:
     bool of_add_score(int64_t points);
     bool is_passed() const;
     bool of_next();
-    // Restores the level's start state from the "begin" slot. Always false.
+    // Back to the start of the level in play: the one the "begin" slot (else "continue") holds,
+    // or, when neither holds it, a new board of the same level with full time and the score
+    // the level began with. Always false.
     bool of_retry();
 
     // Play. Linking a (selected first) with b: the rules of a tap on b while a is selected.
@@ -117,10 +119,13 @@ public:
     // the mode and slot texts used as they are. A
     // mode or slot text holding anything but letters, digits, "_" and "-", or longer than
     // 32 bytes, has no storage: its loads find nothing and its saves are dropped. A damaged
-    // saved game loads nothing and leaves the model as it was: counts, scalars or ids no game
-    // reaches, a map that is not row_count lines of column_count values, or unpaired symbols.
+    // saved game (saved_game.h says what that is) loads nothing and leaves the model as it was.
     void of_save(const std::string& slot);
     bool of_load(const std::string& slot);
+    // The mode's saved game at launch: "continue", or when that is damaged or missing the
+    // "begin" slot (the same level's start), which then goes to "continue" too. False when
+    // neither loads.
+    bool of_resume();
     void of_save_max();
     // A round has ended (cleared, time up, no move, left): stores the best score at once when
     // it beats the stored one, so that nothing after it, a kill included, can lose it.
@@ -143,8 +148,7 @@ public:
     static constexpr int64_t kMaxRows = 64;
     static constexpr int64_t kMaxColumns = 32;
     // What a game can reach; a saved game holding more is damaged. Levels: of_start takes a
-    // 32-bit index and starts level index + 1, and of_next stays at the last one (0 is what
-    // a document without entries reads as). Combo: it restarts with every level, so at most
+    // 32-bit index and starts level index + 1, and of_next stays at the last one. Combo: it restarts with every level, so at most
     // one link per pair of the largest board. Time: the largest board at 3.5 s a cell is
     // 7,168 s; a bound far above it keeps the time bonus (time left x 2000) far from
     // overflow. Score: a level of the largest board scores under 5.3 million with its
@@ -160,6 +164,8 @@ public:
     std::vector<std::string> symbol_images;
     int64_t symbol_kind_count = 0;
     int64_t score_max = 0;
+    // The score the level in play began with: what a retry goes back to.
+    int64_t score_start = 0;
     bool is_new_record = false;
     bool is_sound_on = true;
     bool is_music_on = true;
@@ -175,6 +181,10 @@ private:
 
     // Columns from the mode and rows from the visible height, at least one row.
     void set_board_size_for_mode();
+    // Deals a new board for the level with its full time and saves it in both slots.
+    void start_level(int64_t level, int64_t score);
+    // A saved level's start becomes the level in play.
+    void apply_start(LevelState&& start);
 };
 
 // The one model instance, never replaced. Set before main, the object built by a dynamic

@@ -46,8 +46,15 @@ int64_t decimal(const std::string& text) {
     return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-int64_t scalar(const std::string& text, const char* name) {
-    return decimal(PF::key(text, name));
+// A scalar as the game writes it: present, and nothing but a decimal number of 64 bits. An
+// absent entry, an empty one or one with anything else in it is a damaged document.
+std::optional<int64_t> scalar(const std::string& text, const char* name) {
+    const std::string value = PF::key(text, name);
+    int64_t number = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (value.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return number;
 }
 
 // Everything a saved game holds, read before any of it reaches the model: the level and
@@ -58,17 +65,21 @@ struct SavedGame {
     std::string symbol_block;
 };
 
-SavedGame read_scalars(const std::string& text) {
+// Every scalar the game writes, or nothing when one of them is missing or unreadable.
+std::optional<SavedGame> read_scalars(const std::string& text) {
     SavedGame saved;
     LevelState& game = saved.level;
-    game.game_level = scalar(text, "game_level");
-    game.row_count = scalar(text, "row_count");
-    game.column_count = scalar(text, "column_count");
-    game.score_target = scalar(text, "score_target");
-    game.score_current = scalar(text, "score_current");
-    game.il_combo = scalar(text, "il_combo");
-    game.time_total = scalar(text, "time_total");
-    game.time_left = scalar(text, "time_left");
+    const std::pair<const char*, int64_t*> fields[] = {
+        {"game_level", &game.game_level},       {"row_count", &game.row_count},
+        {"column_count", &game.column_count},   {"score_target", &game.score_target},
+        {"score_current", &game.score_current}, {"il_combo", &game.il_combo},
+        {"time_total", &game.time_total},       {"time_left", &game.time_left},
+    };
+    for (const auto& [name, field] : fields) {
+        const std::optional<int64_t> value = scalar(text, name);
+        if (!value) return std::nullopt;
+        *field = *value;
+    }
     saved.map_block = PF::key_format(text, "screen_map");
     saved.symbol_block = PF::key_format(text, "screen_symbol");
     return saved;
@@ -78,28 +89,26 @@ bool within(int64_t value, int64_t low, int64_t high) {
     return value >= low && value <= high;
 }
 
-// Counts no screen gives mean the document is damaged. Both are 0 in the empty board of a
-// document without entries; one of them 0 alone is a document cut between the two.
+// Counts no screen gives mean the document is damaged. The game never writes a board
+// without cells: every level start deals at least one row of the mode's columns.
 bool counts_fit(const LevelState& game) {
-    if (game.row_count == 0 && game.column_count == 0) return true;
     return within(game.row_count, 1, MorvekManager::kMaxRows) &&
            within(game.column_count, 1, MorvekManager::kMaxColumns);
 }
 
-// Scalars outside what a game reaches (the bounds are MorvekManager's) mean damage. Every
-// one may be 0: a document without entries reads so and is the empty board.
+// Scalars outside what a game reaches (the bounds are MorvekManager's) mean damage. A saved
+// game is a level's start: levels count from 1, and a start always has time left.
 bool scalars_fit(const LevelState& game) {
     using M = MorvekManager;
-    return within(game.game_level, 0, M::kMaxLevel) && within(game.score_target, 0, M::kMaxScore) &&
+    return within(game.game_level, 1, M::kMaxLevel) && within(game.score_target, 0, M::kMaxScore) &&
            within(game.score_current, 0, M::kMaxScore) && within(game.il_combo, 0, M::kMaxCombo) &&
-           within(game.time_total, 0, M::kMaxSeconds) && within(game.time_left, 0, game.time_total);
+           within(game.time_total, 1, M::kMaxSeconds) && within(game.time_left, 1, game.time_total);
 }
 
-// A block as the game writes it: `rows` lines of `columns` decimal values that fit 32 bits,
-// and nothing at all for the empty board. A document cut short, or a value that would wrap,
-// is damaged. The block comes normalised, so it holds no empty line.
+// A block as the game writes it: `rows` lines of `columns` decimal values that fit 32 bits.
+// A document cut short, or a value that would wrap, is damaged. The block comes normalised,
+// so it holds no empty line.
 bool block_fits(const std::string& block, int64_t rows, int64_t columns) {
-    if (rows == 0) return block.empty();
     const std::vector<std::string> lines = PF::spilt(block, "\n");
     if (lines.size() != static_cast<size_t>(rows)) return false;
     for (const std::string& line : lines) {
@@ -116,24 +125,29 @@ bool block_fits(const std::string& block, int64_t rows, int64_t columns) {
 }
 
 // Every symbol on a playable cell is an id up to the last symbol (below 0 is empty), and
-// each id fills an even number of cells: a board that cannot be cleared is damaged.
+// each id fills an even number of cells: a board that cannot be cleared is damaged, and so is
+// one without a symbol, which a level's start never is (it would be won at once).
 bool symbols_fit(const IntMatrix& map, const IntMatrix& symbols) {
     std::array<int64_t, kLargestSymbol + 1> cells_of_id{};
+    bool any = false;
     for (size_t r = 0; r < map.size(); ++r) {
         for (size_t c = 0; c < map[r].size(); ++c) {
             if (map[r][c] != 1 || symbols[r][c] < 0) continue;
             if (symbols[r][c] > kLargestSymbol) return false;
             ++cells_of_id[static_cast<size_t>(symbols[r][c])];
+            any = true;
         }
     }
-    return std::all_of(cells_of_id.begin(), cells_of_id.end(),
+    return any && std::all_of(cells_of_id.begin(), cells_of_id.end(),
                        [](int64_t cells) { return cells % 2 == 0; });
 }
 
 }  // namespace
 
 std::optional<LevelState> parse_saved_game(const std::string& text) {
-    SavedGame saved = read_scalars(text);
+    std::optional<SavedGame> read = read_scalars(text);
+    if (!read) return std::nullopt;
+    SavedGame saved = std::move(*read);
     LevelState& game = saved.level;
     if (!counts_fit(game) || !scalars_fit(game)) return std::nullopt;
     if (!block_fits(saved.map_block, game.row_count, game.column_count) ||
@@ -169,6 +183,14 @@ std::string saved_game_text(const LevelState& level) {
 
 namespace {
 
+std::optional<LevelState> read_slot(const std::string& mode, const std::string& slot) {
+    const auto key = game_key(mode, slot);
+    if (!key) return std::nullopt;
+    const std::string text = PF::read_string(*key);
+    if (text.size() < 10) return std::nullopt;
+    return parse_saved_game(text);
+}
+
 // Whole seconds of a clock reading as an unsigned 32-bit seed; a reading no clock gives is 0.
 unsigned seed_from(double seconds) {
     if (!(seconds >= 0.0) || !std::isfinite(seconds)) return 0;
@@ -184,15 +206,38 @@ void MorvekManager::of_save(const std::string& slot) {
 }
 
 bool MorvekManager::of_load(const std::string& slot) {
-    const auto key = game_key(mode, slot);
-    if (!key) return false;
-    const std::string text = PF::read_string(*key);
-    if (text.size() < 10) return false;
-    std::optional<LevelState> game = parse_saved_game(text);
+    std::optional<LevelState> game = read_slot(mode, slot);
     if (!game) return false;
-    static_cast<LevelState&>(*this) = std::move(*game);
-    of_load_max();
+    apply_start(std::move(*game));
     return true;
+}
+
+void MorvekManager::apply_start(LevelState&& start) {
+    static_cast<LevelState&>(*this) = std::move(start);
+    score_start = score_current;
+    of_load_max();
+}
+
+bool MorvekManager::of_resume() {
+    if (of_load("continue")) return true;
+    if (!of_load("begin")) return false;
+    // Both slots hold the level's start again.
+    of_save("continue");
+    return true;
+}
+
+bool MorvekManager::of_retry() {
+    // Either slot holds the start of the level in play unless its saves failed or it was
+    // never written; one that holds another level or another score is not this start.
+    for (const char* slot : {"begin", "continue"}) {
+        std::optional<LevelState> start = read_slot(mode, slot);
+        if (start && start->game_level == game_level && start->score_current == score_start) {
+            apply_start(std::move(*start));
+            return false;
+        }
+    }
+    start_level(game_level, score_start);
+    return false;
 }
 
 void MorvekManager::of_save_max() {

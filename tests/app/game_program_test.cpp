@@ -195,7 +195,8 @@ TEST_F(GameProgram, DataDirectoryThatCannotBeMadePlaysWithOneWarning) {
     EXPECT_NE(r.output.find("a_file/saves"), std::string::npos) << r.output;
 }
 
-// A damaged saved game or settings file: a fresh game at level 1, music and sound on.
+// A damaged saved game is made up for by the other slot; with both damaged, and damaged
+// settings, a fresh game at level 1, music and sound on.
 TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
     ASSERT_EQ(play(std::string("seed 1, ") + kToLevel + ", link all, wait 6.5").code, 0);
     const std::string saved = read(data / "llk_save_continue_1_continue");
@@ -212,9 +213,19 @@ TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
          "[game_level]4[game_level][row_count]100000000[row_count]"
          "[column_count]100000000[column_count][screen_map]1[screen_map]"},
     };
+    const std::string begin = read(data / "llk_save_continue_1_begin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The begin slot, intact, holds the same start: the level resumes from it.
         std::ofstream(data / "llk_save_continue_1_continue", std::ios::binary) << c.save;
+        std::ofstream(data / "llk_save_continue_1_begin", std::ios::binary) << begin;
+        const RunResult resumed = play("wait 2.5, tap button_play1, wait 0.6, state");
+        ASSERT_EQ(states(resumed.output).size(), 1u) << resumed.output;
+        EXPECT_EQ(field(states(resumed.output)[0], "level"), "2") << resumed.output;
+        EXPECT_EQ(read(data / "llk_save_continue_1_continue"), begin);
+
+        std::ofstream(data / "llk_save_continue_1_continue", std::ios::binary) << c.save;
+        std::ofstream(data / "llk_save_continue_1_begin", std::ios::binary) << c.save;
         std::ofstream(data / "ib_music", std::ios::binary) << "\xff\xfe\x00garbage";
         std::ofstream(data / "ib_sound", std::ios::binary) << "";
         std::ofstream(data / "llk_save_max_1", std::ios::binary) << "lots";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -252,43 +253,144 @@ TEST(BestScore, KeptWhenItBeatsTheStoredOne) {
     }
 }
 
-TEST(SavedGame, ShortAndPartialDocuments) {
+// What the game writes always holds every scalar and a board: a document short of that, or
+// one whose scalars no level start has, is damaged and changes nothing.
+TEST(SavedGame, ShortPartialAndUnreachableDocumentsAreDamaged) {
+    const std::string whole = kSmallGameText;
+    std::string junk(4096, '\0');
+    for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 131 + 7) % 251);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"9 bytes", "123456789"},
+        {"10 bytes without entries", "0123456789"},
+        {"cut to 20 bytes", whole.substr(0, 20)},
+        {"cut to 50 bytes", whole.substr(0, 50)},
+        {"4 KiB of junk", junk},
+        {"text without tags", "level 10, score 4505, a board of pears and figs\r\n"},
+        {"level 0", small_game_with("game_level", "0")},
+        {"no time left", small_game_with("time_left", "0")},
+        {"no time at all", small_game_with("time_total", "0").replace(
+                               whole.find("[time_left]") + 11, 2, "0")},
+        {"time left with a letter in front", small_game_with("time_left", "x5")},
+        {"level with a letter behind", small_game_with("game_level", "7x")},
+        {"level with a space", small_game_with("game_level", " 7")},
+        {"empty level", small_game_with("game_level", "")},
+        {"board without symbols", small_game_with("screen_symbol", "\r\n-1,-1,-1\r\n-1,-1,-1\r\n")},
+        {"empty board", "[game_level]3[game_level][row_count]0[row_count]"
+                        "[column_count]0[column_count][score_target]0[score_target]"
+                        "[il_combo]0[il_combo][time_total]9[time_total][time_left]9[time_left]"
+                        "[score_current]0[score_current][screen_map][screen_map]"
+                        "[screen_symbol][screen_symbol]"},
+    };
+    for (const char* name : {"game_level", "row_count", "column_count", "score_target", "il_combo",
+                             "time_total", "time_left", "score_current"}) {
+        const std::string tag = "[" + std::string(name) + "]";
+        const size_t at = whole.find(tag);
+        const size_t end = whole.find(tag, at + 1) + tag.size() + 2;
+        cases.push_back({std::string("without ") + name, std::string(whole).erase(at, end - at)});
+    }
+    for (const auto& [what, text] : cases) {
+        FakeServices services;
+        MorvekManager m;
+        set_small_game(m);
+        m.game_level = 4;
+        const std::string before = model_state(m);
+        services.put("llk_save_continue_2_begin", text);
+        EXPECT_FALSE(m.of_load("begin")) << what;
+        EXPECT_EQ(model_state(m), before) << what;
+    }
+}
+
+// A damaged or missing slot is made up for by the other one of the same mode: the level's
+// start and its score are kept; only when neither loads does the mode start afresh.
+TEST(SavedGame, ResumeRecoversFromTheIntactSlot) {
+    const std::string level_7 = kSmallGameText;
+    const std::string cut = level_7.substr(0, 20);
+    struct Case {
+        const char* what;
+        std::optional<std::string> cont, begin;
+        int64_t level, score;
+    };
+    const std::vector<Case> cases = {
+        {"continue damaged", cut, level_7, 7, 1234},
+        {"continue missing", std::nullopt, level_7, 7, 1234},
+        {"continue at level 0", small_game_with("game_level", "0"), level_7, 7, 1234},
+        {"begin damaged", level_7, cut, 7, 1234},
+        {"both damaged", cut, small_game_with("time_left", "0"), 1, 0},
+    };
+    for (const Case& c : cases) {
+        FakeServices services;
+        if (c.cont) services.put("llk_save_continue_2_continue", *c.cont);
+        if (c.begin) services.put("llk_save_continue_2_begin", *c.begin);
+        MorvekManager m;
+        set_screen(m, 480, 800);
+        m.of_init_model("2");
+        EXPECT_EQ(m.game_level, c.level) << c.what;
+        EXPECT_EQ(m.score_current, c.score) << c.what;
+        EXPECT_FALSE(m.is_passed()) << c.what;
+        // The slot resumed from is kept, and continue holds the level's start again.
+        if (c.level == 7) {
+            EXPECT_EQ(services.get("llk_save_continue_2_continue"), level_7) << c.what;
+            if (c.begin == level_7) {
+                EXPECT_EQ(services.get("llk_save_continue_2_begin"), level_7) << c.what;
+            }
+        } else {
+            EXPECT_EQ(services.get("llk_save_continue_2_continue"),
+                      services.get("llk_save_continue_2_begin"));
+        }
+    }
+}
+
+// A retry goes back to the level's saved start, from either slot; with no slot holding it (saves
+// failed at the level's start, or a slot was lost) it deals a winnable board of the same level
+// with full time and the score the level began with.
+TEST(SavedGame, RetryAlwaysGivesAWinnableStart) {
     FakeServices services;
     MorvekManager m;
-    set_small_game(m);
-    const std::string before = model_state(m);
-
-    services.put("llk_save_continue_2_begin", "123456789");
-    EXPECT_FALSE(m.of_load("begin"));
-    EXPECT_EQ(model_state(m), before);
-    EXPECT_FALSE(m.of_load("continue"));
-
-    services.put("llk_save_continue_2_begin", "0123456789");
-    ASSERT_TRUE(m.of_load("begin"));
-    EXPECT_EQ(m.game_level, 0);
-    EXPECT_EQ(m.row_count, 0);
-    EXPECT_EQ(m.column_count, 0);
-    EXPECT_EQ(m.time_total, 0);
-    EXPECT_EQ(m.score_current, 0);
-    EXPECT_TRUE(m.screen_map.empty());
-    EXPECT_TRUE(m.screen_symbol.empty());
-    // The empty board is won at once; the next level gets a board of the mode again.
     set_screen(m, 480, 800);
-    m.symbol_images.assign(60, "f.png");
+    m.of_init_model("1");
+    const std::string level_1 = services.get("llk_save_continue_1_begin");
+    m.score_current = 30;
     m.of_next();
-    EXPECT_EQ(m.row_count, 10);
-    EXPECT_EQ(m.column_count, 8);
-    EXPECT_FALSE(m.is_passed());
+    const std::string level_2 = services.get("llk_save_continue_1_begin");
+    const IntMatrix dealt = m.screen_symbol;
+    auto play_and_lose = [&m] {
+        m.screen_symbol[0][0] = -1;
+        m.score_current += 200;
+        m.time_left = 0;
+    };
 
-    // Missing and unreadable scalars read as 0 next to complete maps.
-    services.put("llk_save_continue_2_begin",
-                 "[row_count]1[row_count][column_count]2[column_count][time_left]x5[time_left]"
-                 "[screen_map]\n0,1\n\n[screen_map][screen_symbol]\n4,-1\n[screen_symbol]");
-    ASSERT_TRUE(m.of_load("begin"));
-    EXPECT_EQ(m.game_level, 0);
-    EXPECT_EQ(m.time_left, 0);
-    EXPECT_EQ(m.screen_map, (IntMatrix{{0, 1}}));
-    EXPECT_EQ(m.screen_symbol, (IntMatrix{{4, -1}}));
+    // Begin lost: continue holds the same start.
+    std::filesystem::remove(services.path("llk_save_continue_1_begin"));
+    play_and_lose();
+    m.of_retry();
+    EXPECT_EQ(m.screen_symbol, dealt);
+    EXPECT_EQ(m.score_current, 30);
+    EXPECT_EQ(m.time_left, m.time_total);
+
+    struct Case {
+        const char* what;
+        std::string cont, begin;
+    };
+    for (const Case& c : {Case{"both hold the level before (this start's saves failed)", level_1,
+                               level_1},
+                          Case{"both damaged", level_2.substr(0, 30), "[game_level]2[game_level]"}}) {
+        services.put("llk_save_continue_1_continue", c.cont);
+        services.put("llk_save_continue_1_begin", c.begin);
+        play_and_lose();
+        m.of_retry();
+        EXPECT_EQ(m.game_level, 2) << c.what;
+        EXPECT_EQ(m.score_current, 30) << c.what;
+        EXPECT_GT(m.time_total, 0) << c.what;
+        EXPECT_EQ(m.time_left, m.time_total) << c.what;
+        EXPECT_FALSE(m.is_passed()) << c.what;
+        EXPECT_EQ(m.of_find_next().size(), 2u) << c.what;
+        // The new board is the level's start now: a second retry gives it again.
+        const IntMatrix board = m.screen_symbol;
+        play_and_lose();
+        m.of_retry();
+        EXPECT_EQ(m.screen_symbol, board) << c.what;
+        EXPECT_EQ(m.score_current, 30) << c.what;
+    }
 }
 
 // Documents the game wrote for a level of mode 1 on 480 x 800 and of mode 3 on 1080 x 2340:
