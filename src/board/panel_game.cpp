@@ -46,13 +46,20 @@ void PanelGame::of_init_back() {
     const engine::Size panel = node_symbol ? node_symbol->content_size() : engine::Size{};
     // A board without columns has no cell size; every touch then misses it.
     const float columns = static_cast<float>(g->column_count);
+    const float rows = static_cast<float>(g->row_count > 0 ? g->row_count : 0);
     cell_height = g->column_count > 0 ? panel.width / columns : 0.0f;
+    // A board saved on a taller screen keeps its cells and is drawn smaller, centred across
+    // the panel, so that it fits between the bands of this one.
+    const float free_height = g->board_free_height();
+    if (rows > 0 && free_height > 0 && free_height / rows < cell_height) {
+        cell_height = free_height / rows;
+    }
     cell_width = cell_height;
-    origin = {0, 0};
+    origin = {(panel.width - cell_width * columns) / 2, 0};
+    if (!(origin.x > 0)) origin.x = 0;
     scale_symbol_x = cell_height * 0.0078125f;
     scale_symbol_y = scale_symbol_x;
 
-    const float rows = static_cast<float>(g->row_count > 0 ? g->row_count : 0);
     const float spare = panel.height - cell_height * rows;
     if (node_game) node_game->set_position_y(-spare);
     if (node_symbol) node_symbol->set_position_y(node_symbol->position().y + spare);

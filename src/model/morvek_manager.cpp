@@ -53,6 +53,12 @@ void MorvekManager::of_init_model(std::string mode_text) {
     is_new_record = false;
 }
 
+float MorvekManager::board_free_height() const {
+    if (!(scale_ui > 0.0f)) return 0.0f;
+    const float free = visible_size.height / scale_ui - static_cast<float>(kTopBand + kBottomBand);
+    return free > 0.0f ? free : 0.0f;
+}
+
 void MorvekManager::set_board_size_for_mode() {
     column_count = game_mode_rules(mode).columns;
     const int32_t cell_size = kBoardWidth / static_cast<int32_t>(column_count);
@@ -65,10 +71,9 @@ bool MorvekManager::of_start(int32_t index) {
 }
 
 void MorvekManager::start_level(int64_t level, int64_t score) {
-    // A saved game may carry an empty board; a new level gets a board of the mode again.
-    if (row_count < 1 || column_count < 1 || row_count > kMaxRows || column_count > kMaxColumns) {
-        set_board_size_for_mode();
-    }
+    // Every new board takes its rows from the screen it is played on; only a resumed one keeps
+    // the rows of the screen it was saved on.
+    set_board_size_for_mode();
     score_current = score;
     score_start = score;
     game_level = level;

@@ -136,6 +136,10 @@ public:
     void play_sound(const std::string& name);
     void play_music(const std::string& name);
 
+    // Design units between the status bar and the bottom band of the visible screen: the
+    // height a board has; 0 before the screen metrics are set.
+    float board_free_height() const;
+
     // Board area width, bands and design size in design units.
     static constexpr int32_t kBoardWidth = 452;
     static constexpr int32_t kTopBand = 120;

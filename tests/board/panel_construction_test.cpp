@@ -187,7 +187,9 @@ TEST_F(PanelBuild, BoardFillingThePanelExactlyMovesNeither) {
     build_layer();
     engine::Node* symbol = layout->find_descendant("panel_symbol");
     symbol->set_content_size({450, 600});  // 8 rows of 75
+    g->visible_size.height = 810 * g->scale_ui;  // a screen with room for them
     panel = std::make_unique<PanelGame>(&owner);
+    EXPECT_FLOAT_EQ(panel->cell_height, 75.0f);
     EXPECT_FLOAT_EQ(panel->node_game->position().y, 0.0f);
     EXPECT_FLOAT_EQ(panel->node_symbol->position().y, 90.0f);
 }
