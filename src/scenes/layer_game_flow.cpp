@@ -217,10 +217,11 @@ void LayerGame::do_close(bool replace) {
     auto& dispatcher = engine::Director::instance().event_dispatcher();
     if (touch_listener) dispatcher.remove_listener(touch_listener);
     if (key_listener) dispatcher.remove_listener(key_listener);
-    // Nothing of the layer's may run once it has closed: no countdown, no delayed step.
-    stop_all_actions();
-    remove_all_children(true);
-    // The panels point at the nodes just removed.
+    // Nothing of the layer's may run once it has closed: no countdown, no delayed step, no
+    // touch. Its nodes stay where they are until the next scene takes its place: the frame
+    // drawn before that shows the level as it stood, not an empty screen.
+    cleanup();
+    // Nothing runs that would reach the panels through the nodes any more.
     board_panel.reset();
     status_panel = nullptr;
     status_bar_.reset();

@@ -100,5 +100,36 @@ TEST_F(GameLevel, FollowsTheTimingTable) {
     EXPECT_TRUE(layer->is_fail_shown());
 }
 
+// Every frame presented while one level's scene gives way to the next (a cleared level, a
+// retry) shows a whole screen: the old scene as it stood, then the new one, never an empty one
+// in between.
+TEST_F(GameLevel, NoFrameBetweenTwoLevelScenesIsEmpty) {
+    const double screen = static_cast<double>(view_size.width) * view_size.height;
+    auto watch_until_replaced = [&](LayerGame* old_layer, double limit) {
+        int frames = 0;
+        const double start = director().clock();
+        while (director().clock() - start < limit) {
+            const std::uint64_t before = backend->submitted_frames();
+            step_frame();
+            if (backend->submitted_frames() == before) continue;
+            ++frames;
+            EXPECT_GE(director().draw_list().filled_pixels(), screen)
+                << "frame " << frames << " at " << director().clock() - start << " s";
+            if (game() && game() != old_layer) return true;
+        }
+        return false;
+    };
+    LayerGame* first = open_game("1");
+    ASSERT_TRUE(start_round());
+    ASSERT_TRUE(play_level());
+    EXPECT_TRUE(watch_until_replaced(first, 8.0)) << "no next level";
+
+    LayerGame* second = game();
+    ASSERT_TRUE(start_round());
+    ASSERT_TRUE(tap_button("button_pause"));
+    ASSERT_TRUE(tap_button("button_retry"));
+    EXPECT_TRUE(watch_until_replaced(second, 1.0)) << "no retried level";
+}
+
 }  // namespace
 }  // namespace flow
