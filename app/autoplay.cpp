@@ -15,7 +15,7 @@
 #include "player_input.h"
 #include "scenes/dialogs/dialog_pause.h"
 #include "scenes/layer_game.h"
-#include "text/storage_fault.h"
+#include "storage/storage_fault.h"
 #include "ui/pui.h"
 
 namespace app {

@@ -17,7 +17,7 @@
 #include "resource_root.h"
 #include "run_plan.h"
 #include "scenes/required_layouts.h"
-#include "text/data_directory_lock.h"
+#include "storage/data_directory_lock.h"
 #include "viewer_application.h"
 #include "window_state.h"
 

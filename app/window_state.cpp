@@ -4,7 +4,7 @@
 
 #include "engine/services/file_utils.h"
 #include "options.h"
-#include "text/file_replace.h"
+#include "storage/file_replace.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/morvek_manager.h"
-#include "text/app_services.h"
+#include "storage/app_services.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/game_modes.h"
 #include "model/morvek_manager.h"
 #include "model/saved_game.h"
-#include "text/app_services.h"
+#include "storage/app_services.h"
 
 namespace {
 

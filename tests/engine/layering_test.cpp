@@ -1,5 +1,5 @@
 // Every folder of src/ and app/ with the project headers it may include, so that each layer
-// depends only on the layers under it: app -> scenes -> board -> ui -> model/text/host ->
+// depends only on the layers under it: app -> scenes -> board -> ui -> model/storage/text/host ->
 // engine. The engine's core never reaches its backends, and SDL and JNI stay in the folders
 // made for them. A folder without a row fails, so a new folder gets its rule on day one.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Rule {
 };
 
 // The top folders of src/ that project includes start with.
-const std::set<std::string> kProjectTops = {"engine", "model", "text", "host", "ui", "board", "scenes"};
+const std::set<std::string> kProjectTops = {"engine", "model", "storage", "text", "host", "ui", "board", "scenes"};
 
 const Prefixes kEngineCore = {"engine/scene/",  "engine/actions/", "engine/input/",
                               "engine/draw/",   "engine/readers/", "engine/widgets/",
@@ -41,13 +41,16 @@ Prefixes with_core(Prefixes own) {
 const std::map<std::string, Rule>& rules() {
     static const std::map<std::string, Rule> table = [] {
         std::map<std::string, Rule> t;
-        t["app"] = {{"scenes/", "board/", "ui/", "model/", "text/", "host/", "engine/"}, true};
-        t["src/scenes"] = {with_core({"scenes/", "board/", "ui/", "model/", "text/", "host/"})};
+        t["app"] = {
+            {"scenes/", "board/", "ui/", "model/", "storage/", "text/", "host/", "engine/"}, true};
+        t["src/scenes"] = {
+            with_core({"scenes/", "board/", "ui/", "model/", "storage/", "text/", "host/"})};
         t["src/scenes/dialogs"] = t["src/scenes"];
-        t["src/board"] = {with_core({"board/", "ui/", "model/", "text/", "host/"})};
-        t["src/ui"] = {with_core({"ui/", "model/", "text/", "host/"})};
-        t["src/model"] = {with_core({"model/", "text/", "host/"})};
-        t["src/text"] = {with_core({"text/"})};
+        t["src/board"] = {with_core({"board/", "ui/", "model/", "storage/", "text/", "host/"})};
+        t["src/ui"] = {with_core({"ui/", "model/", "storage/", "text/", "host/"})};
+        t["src/model"] = {with_core({"model/", "storage/", "text/", "host/"})};
+        t["src/storage"] = {with_core({"storage/", "text/"})};
+        t["src/text"] = {{"text/"}};
         t["src/host"] = {with_core({"host/"})};
         t["src/host/desktop"] = t["src/host"];
         t["src/host/jni"] = {{"host/"}, false, true};

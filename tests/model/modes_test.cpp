@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../text/fake_services.h"
+#include "../storage/fake_services.h"
 #include "model/morvek_manager.h"
 #include "model_test_support.h"
 

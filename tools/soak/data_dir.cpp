@@ -7,8 +7,8 @@
 
 #include "model/game_modes.h"
 #include "model/morvek_manager.h"
-#include "text/app_services.h"
-#include "text/file_replace.h"
+#include "storage/app_services.h"
+#include "storage/file_replace.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/game_modes.h"
 #include "program_run.h"
 #include "soak.h"
-#include "text/file_replace.h"
+#include "storage/file_replace.h"
 
 namespace {
 

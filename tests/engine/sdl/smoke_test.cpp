@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "text/data_directory_lock.h"
+#include "storage/data_directory_lock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text/file_replace.h"
+#include "storage/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "text/storage_fault.h"
+#include "storage/storage_fault.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fake_services.h"
-#include "text/data_directory_lock.h"
+#include "storage/data_directory_lock.h"
 
 namespace {
 

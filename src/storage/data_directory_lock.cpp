@@ -1,4 +1,4 @@
-#include "text/data_directory_lock.h"
+#include "storage/data_directory_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "text/file_replace.h"
+#include "storage/file_replace.h"
 
 DataDirectoryLock::DataDirectoryLock(const std::string& directory) {
     if (directory.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine services that storage, settings and sound reach: the writable directory,
 // whole-file reading, the visible size, the audio engine and the clock. One seam, so that
-// text/ and model/ tests can run on a fake and the game on the engine.
+// storage/ and model/ tests can run on a fake and the game on the engine.
 
 #include <cstddef>
 #include <string>

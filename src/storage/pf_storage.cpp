@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "text/app_services.h"
-#include "text/file_replace.h"
+#include "storage/app_services.h"
+#include "storage/file_replace.h"
 #include "text/pf.h"
 
 namespace {

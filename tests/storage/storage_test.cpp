@@ -13,7 +13,7 @@
 
 #include "fake_services.h"
 #include "text/pf.h"
-#include "text/storage_fault.h"
+#include "storage/storage_fault.h"
 
 using namespace std::string_literals;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "text/app_services.h"
-#include "text/storage_fault.h"
+#include "storage/app_services.h"
+#include "storage/storage_fault.h"
 
 class FakeServices : public AppServices {
 public:

@@ -1,4 +1,4 @@
-#include "text/app_services.h"
+#include "storage/app_services.h"
 
 #include "engine/services/file_utils.h"
 

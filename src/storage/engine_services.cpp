@@ -4,7 +4,7 @@
 #include "engine/services/audio_engine.h"
 #include "engine/services/file_utils.h"
 #include "engine/services/log.h"
-#include "text/app_services.h"
+#include "storage/app_services.h"
 
 namespace {
 
