@@ -104,7 +104,6 @@ bool LayerMenu::init() {
 }
 
 void LayerMenu::of_init_buf_list() {
-    PUI::of_add_cache("tex/particle_tex");
     const std::string content = engine::FileUtils::instance().read_text(kPreloadList);
     const std::string sounds = PF::key_format(content, "sound");
     const std::string pictures = PF::key_format(content, "picture");
@@ -156,6 +155,9 @@ void LayerMenu::run_load_step(double seconds, std::function<void()> call) {
 }
 
 void LayerMenu::of_load_buf_end() {
+    // The game's particles need this atlas; the preload list names it, and the loading panel
+    // does not show it, so it is not decoded before the first frame (a no-op once preloaded).
+    PUI::of_add_cache("tex/particle_tex");
     PFJava::of_static_call_pubfun_void("of_oriad_hide");
     init_post();
 }
