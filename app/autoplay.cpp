@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -34,6 +35,22 @@ DialogPause* pause_dialog(LayerGame& game) {
     }
     return nullptr;
 }
+
+// Adds the real time of its scope to a sum: the summary says what the checks cost. It only
+// measures; nothing the game does depends on it.
+class CheckTimer {
+public:
+    explicit CheckTimer(double& sum) : sum_(sum), start_(std::chrono::steady_clock::now()) {}
+    ~CheckTimer() {
+        sum_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    CheckTimer(const CheckTimer&) = delete;
+    CheckTimer& operator=(const CheckTimer&) = delete;
+
+private:
+    double& sum_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 // Counts the storage's warnings, passing every line on as before.
 long storage_warnings = 0;
@@ -99,7 +116,10 @@ void Autoplay::after_frame(double dt) {
     ++figures_.frames;
     figures_.seconds += dt;
     const long won = referee_.figures().won;
-    referee_.after_frame();
+    {
+        const CheckTimer timer(figures_.check_seconds);
+        referee_.after_frame();
+    }
     if (referee_.figures().won != won) failures_in_row_ = 0;
     // Level ends come from the referee's watch and from the player's own choices.
     if (referee_.figures().levels != levels_seen_) {
@@ -166,11 +186,11 @@ bool Autoplay::in_game() {
         pause_intent_ = PauseIntent::resume;
     }
     // A dialog that has just opened is read before its buttons are tapped.
-    const std::string_view view = shown_node("node_ad_gift")                     ? "gift"
-                                  : shown_node("node_dialog_goon")               ? "continue"
+    const std::string_view view = shown_node("node_ad_gift")                   ? "gift"
+                                  : shown_node("node_dialog_goon")             ? "continue"
                                   : PUI::of_find_by_name(&game, "dialog_fail") ? "failure"
-                                  : pause_dialog(game)                           ? "pause"
-                                                                                 : "board";
+                                  : pause_dialog(game)                         ? "pause"
+                                                                               : "board";
     if (view != last_view_) {
         last_view_ = view;
         if (view != "board") {
@@ -178,8 +198,7 @@ bool Autoplay::in_game() {
             return true;
         }
     }
-    const bool budget_done =
-        game_levels_left_ <= 0 || referee_.figures().levels >= options_.levels;
+    const bool budget_done = game_levels_left_ <= 0 || referee_.figures().levels >= options_.levels;
     if (shown_node("node_ad_gift")) {
         if (shown_node("button_gift") && chance(0.5)) {
             ++figures_.gifts;
@@ -206,7 +225,8 @@ bool Autoplay::in_game() {
         // Stuck on a level, a player gives up on it sooner or later.
         const bool home = budget_done || leaving_ || chance(0.15 + 0.2 * failures_in_row_);
         ++failures_in_row_;
-        if (referee_.round_left(home ? "home" : "retry")) ++(home ? figures_.homes : figures_.retries);
+        if (referee_.round_left(home ? "home" : "retry"))
+            ++(home ? figures_.homes : figures_.retries);
         tap_button(home ? "button_home" : "button_retry");
         wait(between(0.5, 1.2));
         return true;
@@ -273,7 +293,10 @@ void Autoplay::play_move() {
         return;
     }
     const std::vector<CellPoint> hint = g->of_find_next();
-    referee_.check_hint(hint);
+    {
+        const CheckTimer timer(figures_.check_seconds);
+        referee_.check_hint(hint);
+    }
     // No move: the game's own idle check ends the round.
     if (hint.size() < 2) return;
     tap(hint[0]);
@@ -289,10 +312,11 @@ void Autoplay::wrong_tap() {
     const auto rows = static_cast<int>(g->row_count);
     const auto columns = static_cast<int>(g->column_count);
     const auto symbol_at = [](CellPoint p) {
-        return g->screen_symbol[static_cast<std::size_t>(p.row)][static_cast<std::size_t>(p.column)];
+        return g
+            ->screen_symbol[static_cast<std::size_t>(p.row)][static_cast<std::size_t>(p.column)];
     };
-    const bool has_selection =
-        selected.row >= 0 && selected.row < rows && selected.column >= 0 && selected.column < columns;
+    const bool has_selection = selected.row >= 0 && selected.row < rows && selected.column >= 0 &&
+                               selected.column < columns;
     for (int attempt = 0; attempt < 20 && rows > 0 && columns > 0; ++attempt) {
         const CellPoint p{pick(rows + 2) - 1, pick(columns + 2) - 1};
         const bool inside = p.row >= 0 && p.row < rows && p.column >= 0 && p.column < columns;
@@ -390,15 +414,14 @@ void Autoplay::print_summary(double wall_seconds) {
     const Figures& f = figures_;
     out_ << "autoplay levels " << r.levels << " won " << r.won << " time-up " << r.time_up
          << " no-move " << r.no_move << " paused " << r.left << " best_level " << r.best_level
-         << " continue_offers " << r.continue_offers << " continues " << f.continues
-         << " declined " << f.continues_declined << " gifts " << f.gifts << " gifts_declined "
-         << f.gifts_declined << " taps " << f.taps << " wrong_taps " << f.wrong_taps
-         << " retries " << f.retries << " homes " << f.homes << " pauses " << f.pauses
-         << " backgrounds " << f.backgrounds << " switches " << f.switches
-         << " storage_warnings " << f.storage_warnings << " frames " << f.frames
-         << " game_seconds " << static_cast<long>(f.seconds) << " wall_seconds " << wall_seconds
-         << " rss_kb first " << r.rss_first_kb << " last " << r.rss_last_kb << " peak "
-         << r.rss_peak_kb << std::endl;
+         << " continue_offers " << r.continue_offers << " continues " << f.continues << " declined "
+         << f.continues_declined << " gifts " << f.gifts << " gifts_declined " << f.gifts_declined
+         << " taps " << f.taps << " wrong_taps " << f.wrong_taps << " retries " << f.retries
+         << " homes " << f.homes << " pauses " << f.pauses << " backgrounds " << f.backgrounds
+         << " switches " << f.switches << " storage_warnings " << f.storage_warnings << " frames "
+         << f.frames << " game_seconds " << static_cast<long>(f.seconds) << " wall_seconds "
+         << wall_seconds << " check_seconds " << f.check_seconds << " rss_kb first "
+         << r.rss_first_kb << " last " << r.rss_last_kb << " peak " << r.rss_peak_kb << std::endl;
     if (referee_.broken()) out_ << "autoplay FAILED: " << referee_.failure() << std::endl;
 }
 

@@ -56,6 +56,8 @@ private:
         long frames = 0;
         double seconds = 0;
         long storage_warnings = 0;
+        // Real seconds spent in the referee's checks: what the harness itself costs.
+        double check_seconds = 0;
     };
 
     bool act();
@@ -90,7 +92,7 @@ private:
     long game_levels_left_ = 0;  // of the current visit of a mode
     int failures_in_row_ = 0;
     long levels_seen_ = 0;
-    bool leaving_ = false;       // going home at the next chance
+    bool leaving_ = false;  // going home at the next chance
     // This round: a pair being linked, its pace, its gift and pause plans.
     std::optional<CellPoint> second_;
     long round_seen_ = -1;

@@ -47,11 +47,31 @@ int64_t load_best(const std::string& mode) {
     return probe.score_max;
 }
 
-void count_dialogs(const engine::Node* node, int& dialogs, int& fail_dialogs) {
+// One walk of the running scene a frame gathers the names the checks ask for (it was three
+// walks, one of them casting every node).
+void take_census(const engine::Node* node, const engine::Node* game, bool in_game,
+                 SceneCensus& census) {
     if (!node) return;
-    if (dynamic_cast<const DialogPub*>(node)) ++dialogs;
-    if (node->name() == "dialog_fail") ++fail_dialogs;
-    for (const engine::Node* child : node->children()) count_dialogs(child, dialogs, fail_dialogs);
+    in_game = in_game || node == game;
+    const std::string& name = node->name();
+    if (name == "dialog_fail") {
+        ++census.fail_dialogs;
+        if (in_game) census.fail_dialog_in_game = true;
+    } else if (in_game && name == "node_dialog_goon") {
+        census.offer_in_game = true;
+    }
+    for (const engine::Node* child : node->children()) take_census(child, game, in_game, census);
+}
+
+// The dialogs whose ancestors reach the running scene.
+int dialogs_on_stage(const engine::Node* scene) {
+    int count = 0;
+    for (const DialogPub* dialog : DialogPub::live()) {
+        const engine::Node* top = dialog;
+        while (top->parent()) top = top->parent();
+        if (scene && top == scene) ++count;
+    }
+    return count;
 }
 
 bool board_full(const MorvekManager& m) {
@@ -77,8 +97,12 @@ std::string Referee::where() const {
 
 void Referee::after_frame() {
     if (broken()) return;
-    check_dialogs();
     LayerGame* game = running_game();
+    census_ = {};
+    const engine::Node* scene = engine::Director::instance().running_scene();
+    take_census(scene, game, false, census_);
+    census_.dialogs = dialogs_on_stage(scene);
+    check_dialogs();
     // A tap before the frame can close a level and put the next one on stage in that frame:
     // a round is its layer, watched without being kept.
     if (round_.open && (!game || game != round_layer_.get() || game->is_closed())) {
@@ -98,13 +122,11 @@ void Referee::check_menu() {
 }
 
 void Referee::check_dialogs() {
-    int dialogs = 0, fail_dialogs = 0;
-    count_dialogs(engine::Director::instance().running_scene(), dialogs, fail_dialogs);
-    if (g->dialog_count != dialogs) {
+    if (g->dialog_count != census_.dialogs) {
         fail("open-dialog count " + std::to_string(g->dialog_count) + " with " +
-             std::to_string(dialogs) + " dialogs open");
+             std::to_string(census_.dialogs) + " dialogs open");
     }
-    if (fail_dialogs > 1) fail("two failure dialogs at once");
+    if (census_.fail_dialogs > 1) fail("two failure dialogs at once");
 }
 
 void Referee::begin_round(LayerGame& game) {
@@ -116,9 +138,9 @@ void Referee::begin_round(LayerGame& game) {
     round_.score_floor = g->score_current;
     ++figures_.rounds;
     figures_.best_level = std::max(figures_.best_level, g->game_level);
-    out_ << "begin mode " << g->mode << " level " << g->game_level << " score "
-         << g->score_current << " time " << g->time_total << " rows " << g->row_count
-         << " columns " << g->column_count << std::endl;
+    out_ << "begin mode " << g->mode << " level " << g->game_level << " score " << g->score_current
+         << " time " << g->time_total << " rows " << g->row_count << " columns " << g->column_count
+         << std::endl;
 
     // A level begins whole, a retry too: with no saved start to go back to, it deals anew.
     if (g->time_left != g->time_total) fail("a level begins with time_left below time_total");
@@ -194,13 +216,13 @@ void Referee::watch_round(LayerGame& game) {
     }
     check_board(game);
 
-    const bool offer = PUI::of_find_by_name(&game, "node_dialog_goon") != nullptr;
+    const bool offer = census_.offer_in_game;
     if (offer && !round_.offer_shown) {
         ++round_.continue_offers;
         ++figures_.continue_offers;
     }
     round_.offer_shown = offer;
-    if (PUI::of_find_by_name(&game, "dialog_fail")) round_.fail_dialog_shown = true;
+    if (census_.fail_dialog_in_game) round_.fail_dialog_shown = true;
 
     if (game.is_over() && g->is_passed() && !round_.fail_dialog_shown) {
         // The time bonus and its best-score save came in the frame the board was cleared.
@@ -247,8 +269,7 @@ void Referee::sample_memory() {
 }
 
 void Referee::check_board(const LayerGame& game) {
-    if (std::string e =
-            check_shape(g->screen_map, g->screen_symbol, g->row_count, g->column_count);
+    if (std::string e = check_shape(g->screen_map, g->screen_symbol, g->row_count, g->column_count);
         !e.empty()) {
         return fail(e);
     }
@@ -266,8 +287,7 @@ void Referee::check_hint(const std::vector<CellPoint>& hint) {
     if (hint.size() != 2 || hint[0] == hint[1]) return fail("a hint is not two cells");
     const CellPoint a = hint[0];
     const CellPoint b = hint[1];
-    if (std::string e =
-            check_path(g->screen_map, g->screen_symbol, g->of_find_path(a, b), a, b);
+    if (std::string e = check_path(g->screen_map, g->screen_symbol, g->of_find_path(a, b), a, b);
         !e.empty()) {
         fail(e);
     }

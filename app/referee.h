@@ -36,6 +36,14 @@ struct RefereeFigures {
     long rss_peak_kb = 0;
 };
 
+// What one walk of the running scene found, for the checks of that frame.
+struct SceneCensus {
+    int dialogs = 0;
+    int fail_dialogs = 0;
+    bool fail_dialog_in_game = false;  // under the game layer
+    bool offer_in_game = false;        // the continue offer, under the game layer
+};
+
 class Referee {
 public:
     // Resident memory may grow this much over its figure after the warm-up levels.
@@ -90,6 +98,7 @@ private:
 
     std::ostream& out_;
     Round round_;
+    SceneCensus census_;
     engine::WeakNode round_layer_;
     RefereeFigures figures_;
     std::string failure_;

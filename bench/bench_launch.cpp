@@ -273,6 +273,33 @@ BENCHMARK(BM_PeakMemoryMode3Level)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The autoplay at full speed on the virtual clock, headless: the share of its run that its
+// own checks (the referee after every frame, and of every hint) take. Target: 25 %.
+void BM_AutoplayChecks(benchmark::State& state) {
+    const fs::path data = fresh_data_dir("autoplay");
+    for (auto _ : state) {
+        fs::remove_all(data);
+        const Run run = spawn({"--headless", "--data-dir", data.string(), "--autoplay", "--levels",
+                               "20", "--seed", "1"},
+                              "autoplay levels ");
+        std::smatch m;
+        if (!std::regex_search(
+                run.output, m,
+                std::regex("wall_seconds ([0-9.e+-]+) check_seconds ([0-9.e+-]+)"))) {
+            state.SkipWithError("no autoplay summary");
+            break;
+        }
+        const double wall = std::stod(m[1]);
+        const double checks = std::stod(m[2]);
+        state.SetIterationTime(wall);
+        state.counters["run_s"] = wall;
+        state.counters["checks_s"] = checks;
+        state.counters["checks_pct"] = wall > 0 ? 100 * checks / wall : 0;
+    }
+    fs::remove_all(data);
+}
+BENCHMARK(BM_AutoplayChecks)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

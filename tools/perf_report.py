@@ -162,7 +162,7 @@ def figure_table():
         # Each repetition spawns the program afresh, the first frame and the menu timed from
         # the spawn on the real clock, the memory the level's peak in that process; the floor
         # program runs beside it the same way.
-        Program("bench_launch", "BM_", [
+        Program("bench_launch", "BM_(FirstFrame|FloorFirstFrame|PlayableMenu|PeakMemory)", [
             *[f(f"start_frame_{r}_{w}", "Start-up", "Process start to the first drawn frame",
                 f"BM_FirstFrame/{i}/{j}", "real", "ms",
                 Target(ratio=1.5, of=f"floor_frame_{r}_{w}"), compare=[f"floor_frame_{r}_{w}"])
@@ -183,6 +183,11 @@ def figure_table():
               Target(limit_counter="target_MB", text="≤ the floor's + textures + 20 MB"),
               details="the floor {floor_MB:.1f} MB; " + textures),
         ], display=True),
+        Program("bench_launch", "BM_AutoplayChecks", [
+            f("autoplay_checks", "Tools", "The autoplay's own checks, share of its run (20 levels, "
+              "headless)", "BM_AutoplayChecks", "checks_pct", "%", Target(limit=25),
+              details="checks {checks_s:.2f} s of {run_s:.2f} s"),
+        ]),
     ]
 
 

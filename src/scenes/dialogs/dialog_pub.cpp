@@ -1,5 +1,7 @@
 #include "scenes/dialogs/dialog_pub.h"
 
+#include <algorithm>
+
 #include "model/morvek_manager.h"
 #include "ui/pui.h"
 
@@ -10,10 +12,25 @@ bool is_very_small_screen() {
     return g->visible_size.height < 321.0f && g->visible_size.width < 241.0f;
 }
 
+std::vector<const DialogPub*>& live_dialogs() {
+    static std::vector<const DialogPub*> dialogs;
+    return dialogs;
+}
+
 }  // namespace
+
+DialogPub::DialogPub() {
+    live_dialogs().push_back(this);
+}
 
 DialogPub::~DialogPub() {
     if (counted_) g->dialog_closed();
+    auto& dialogs = live_dialogs();
+    dialogs.erase(std::find(dialogs.begin(), dialogs.end(), this));
+}
+
+const std::vector<const DialogPub*>& DialogPub::live() {
+    return live_dialogs();
 }
 
 bool DialogPub::init() {

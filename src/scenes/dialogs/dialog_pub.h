@@ -2,6 +2,8 @@
 // DialogPub: the base of the game scene's modal dialogs. It counts open dialogs in the model
 // (the game refuses to pause while one is open) and closes a dialog.
 
+#include <vector>
+
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
 
@@ -9,9 +11,14 @@ class DialogListener;
 
 class DialogPub : public engine::Layer {
 public:
+    DialogPub();
     // A dialog lowers the count when its scene frees it unclosed, so that a scene closed over
     // an open dialog does not block every later pause.
     ~DialogPub() override;
+
+    // Every dialog that exists, on stage or not: an outside check counts the ones on stage
+    // without looking at every node's type.
+    static const std::vector<const DialogPub*>& live();
 
     // Raises the open-dialog count and builds the content (of_init_ui).
     bool init() override;
