@@ -9,9 +9,9 @@
 #include <ostream>
 
 #include "board/panel_game.h"
-#include "engine/input/key_codes.h"
+#include "engine/core/key_codes.h"
 #include "engine/scene/node.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "model/morvek_manager.h"
 #include "player_input.h"
 #include "scenes/dialogs/dialog_pause.h"

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "engine/input/input_event.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/input_event.h"
+#include "engine/core/geometry.h"
 #include "model/cell_point.h"
 
 class LayerGame;

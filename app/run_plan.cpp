@@ -3,7 +3,7 @@
 #include "autoplay.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "options.h"
 #include "play_script.h"
 

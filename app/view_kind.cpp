@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/readers/plist.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 
 namespace app {
 

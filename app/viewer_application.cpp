@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/services/audio_engine.h"
+#include "engine/core/audio_engine.h"
 #include "engine/scene/director.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/key_codes.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/key_codes.h"
 #include "engine/scene/scene.h"
 #include "engine/draw/sprite.h"
 #include "view_kind.h"

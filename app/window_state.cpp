@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "options.h"
 #include "storage/file_replace.h"
 

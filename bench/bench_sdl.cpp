@@ -27,7 +27,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/sdl_backend.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine/widgets/text_bmfont.h"
 
 namespace {

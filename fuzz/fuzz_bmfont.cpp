@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/readers/bmfont.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::set_log_sink([](auto, auto, auto) {}), true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 // Damaged input is the point of fuzzing: keep the log quiet so the fuzzer runs fast.
 inline void silence_effects_log() {

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "engine/headless/headless_backend.h"
-#include "engine/readers/layout_document.h"
-#include "engine/readers/layout_loader.h"
+#include "engine/layout/layout_document.h"
+#include "engine/layout/layout_loader.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

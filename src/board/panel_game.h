@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/geometry.h"
+#include "engine/core/geometry.h"
 #include "engine/scene/retained.h"
 #include "model/cell_point.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/readers/layout_loader.h"
+#include "engine/layout/layout_loader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "storage/app_services.h"
 
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 
 // The engine's services (engine_services.cpp) unless a test or tool installs its own.
 AppServices& default_app_services();

@@ -1,9 +1,9 @@
 // App services on the engine layer.
 
 #include "engine/scene/director.h"
-#include "engine/services/audio_engine.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/audio_engine.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 #include "storage/app_services.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"
 #include "engine/effects/particle_system.h"
-#include "engine/readers/layout_loader.h"
+#include "engine/layout/layout_loader.h"
 #include "engine/readers/plist_atlas.h"
 #include "engine/scene/director.h"
 #include "engine/widgets/button.h"

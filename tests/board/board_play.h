@@ -10,7 +10,7 @@
 #include "board/panel_game.h"
 #include "board/sprite_morvek.h"
 #include "board_fixture.h"
-#include "engine/input/event_listener.h"
+#include "engine/scene/event_listener.h"
 #include "engine/widgets/label_atlas.h"
 #include "model/morvek_manager.h"
 

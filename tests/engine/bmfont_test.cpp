@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

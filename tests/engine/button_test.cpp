@@ -1,6 +1,6 @@
 // Buttons: click only for a touch that begins and ends on them, swallowing, enable/disable.
 #include "engine/widgets/button.h"
-#include "engine/input/event_listener.h"
+#include "engine/scene/event_listener.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

@@ -1,6 +1,6 @@
 // What a frame fills: pictures that draw nothing stay out of the draw list, opaque ones go
 // without blending, and the list counts the pixels its triangles cover.
-#include "engine/draw/alpha_map.h"
+#include "engine/core/alpha_map.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture_cache.h"
 #include "engine_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/effects/emitter_config.h"
 #include "engine/effects/skeleton_atlas.h"
 #include "engine/effects/skeleton_data.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

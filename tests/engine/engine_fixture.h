@@ -9,7 +9,7 @@
 
 #include "engine/scene/director.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 
 namespace engine::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/services/file_utils.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/resource_names.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

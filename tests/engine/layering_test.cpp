@@ -29,9 +29,9 @@ struct Rule {
 // The top folders of src/ that project includes start with.
 const std::set<std::string> kProjectTops = {"engine", "model", "storage", "text", "host", "ui", "board", "scenes"};
 
-const Prefixes kEngineCore = {"engine/scene/",  "engine/actions/", "engine/input/",
-                              "engine/draw/",   "engine/readers/", "engine/widgets/",
-                              "engine/effects/", "engine/services/"};
+const Prefixes kEngineCore = {"engine/core/",    "engine/scene/",   "engine/draw/",
+                              "engine/actions/", "engine/readers/", "engine/widgets/",
+                              "engine/layout/",  "engine/effects/"};
 
 Prefixes with_core(Prefixes own) {
     own.insert(own.end(), kEngineCore.begin(), kEngineCore.end());

@@ -1,8 +1,8 @@
-#include "engine/readers/layout_document.h"
+#include "engine/layout/layout_document.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/widgets/panel.h"
 #include "engine/widgets/text_bmfont.h"
 #include "engine/readers/reader_limits.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "ui_fixture.h"
 
 namespace engine::testing {

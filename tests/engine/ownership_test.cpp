@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/actions/actions.h"
-#include "engine/input/event_listener.h"
+#include "engine/scene/event_listener.h"
 #include "engine/scene/layer.h"
 #include "engine_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "engine/draw/texture_cache.h"
 #include "engine/effects/particle_batch_node.h"
 #include "engine/scene/retained.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

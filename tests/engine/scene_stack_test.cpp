@@ -1,7 +1,7 @@
 // Scene stack: deferred changes, leave-stage calls, pausing of covered scenes.
 #include "engine/actions/actions.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/key_codes.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/key_codes.h"
 #include "engine/scene/layer.h"
 #include "engine_fixture.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/event_listener.h"
-#include "engine/input/key_codes.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/key_codes.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/readers/layout_loader.h"
-#include "engine/services/file_utils.h"
+#include "engine/layout/layout_loader.h"
+#include "engine/core/file_utils.h"
 #include "engine_fixture.h"
 
 namespace engine::testing {

@@ -16,8 +16,8 @@
 
 #include "board/panel_up.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 #include "model/fresh_game.h"
 #include "engine/widgets/loading_bar.h"
 #include "engine/widgets/text_bmfont.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/sdl/sdl_backend.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "flow_driver.h"
 #include "host/recording_host.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/headless/recording_audio.h"
-#include "engine/input/key_codes.h"
+#include "engine/core/key_codes.h"
 #include "engine/widgets/loading_bar.h"
 #include "launch_fixture.h"
 #include "model/morvek_manager.h"

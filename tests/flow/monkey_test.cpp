@@ -20,7 +20,7 @@
 
 #include "board/panel_game.h"
 #include "board/sprite_morvek.h"
-#include "engine/input/key_codes.h"
+#include "engine/core/key_codes.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/menu_item.h"
 #include "flow_driver.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/key_codes.h"
+#include "engine/core/key_codes.h"
 #include "flow_fixture.h"
 #include "scenes/dialogs/dialog_pause.h"
 #include "scenes/dialogs/dialog_rate.h"

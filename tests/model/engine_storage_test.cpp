@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "engine/engine_fixture.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "model/morvek_manager.h"
 

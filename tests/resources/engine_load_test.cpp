@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/readers/bmfont_cache.h"
+#include "engine/draw/bmfont_cache.h"
 #include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine/headless/headless_backend.h"
-#include "engine/readers/layout_loader.h"
-#include "engine/services/log.h"
+#include "engine/layout/layout_loader.h"
+#include "engine/core/log.h"
 #include "engine/effects/particle_system.h"
 #include "engine/readers/plist_atlas.h"
 #include "engine/scene/scene.h"

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/action.h"
+#include "engine/scene/action.h"
 #include "engine/actions/animation.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

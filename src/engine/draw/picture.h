@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/draw/draw_context.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/draw_context.h"
+#include "engine/core/geometry.h"
 #include "engine/draw/sprite_frame.h"
 #include "engine/draw/picture_source.h"
 

@@ -7,7 +7,7 @@
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/draw/sprite_frame.h"
 #include "engine/scene/node.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/draw/alpha_map.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/alpha_map.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

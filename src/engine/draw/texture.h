@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/scene/backend.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/backend.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

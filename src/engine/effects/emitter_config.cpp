@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/readers/plist.h"
 
 namespace engine {

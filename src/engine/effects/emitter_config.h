@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/readers/reader_limits.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/draw/texture_cache.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 #include "engine/effects/particle_batch_node.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
 

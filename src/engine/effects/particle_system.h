@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/effects/emitter_config.h"
 #include "engine/scene/node.h"
 #include "engine/draw/sprite_frame.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
 #include "engine/readers/text_scan.h"

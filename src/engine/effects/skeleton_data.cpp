@@ -7,7 +7,7 @@
 #include "engine/readers/json_fields.h"
 #include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

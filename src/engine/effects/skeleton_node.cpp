@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/draw/draw_list.h"
-#include "engine/services/log.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/log.h"
+#include "engine/core/resource_names.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/affine.h"
+#include "engine/core/affine.h"
 #include "engine/scene/node.h"
 #include "engine/effects/skeleton_atlas.h"
 #include "engine/effects/skeleton_data.h"

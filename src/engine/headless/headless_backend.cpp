@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine::headless {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/headless/recording_audio.h"
-#include "engine/scene/backend.h"
+#include "engine/core/backend.h"
 
 namespace engine::headless {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/services/audio_engine.h"
+#include "engine/core/audio_engine.h"
 
 namespace engine::headless {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 
 namespace engine {
 

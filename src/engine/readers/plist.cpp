@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/readers/reader_log.h"
 #include "engine/readers/text_scan.h"
 

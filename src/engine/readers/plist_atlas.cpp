@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"

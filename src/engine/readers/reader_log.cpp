@@ -1,7 +1,7 @@
 #include "engine/readers/reader_log.h"
 
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

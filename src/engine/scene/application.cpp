@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/scene/backend.h"
+#include "engine/core/backend.h"
 #include "engine/scene/director.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/input/input_event.h"
+#include "engine/core/input_event.h"
 
 namespace engine {
 

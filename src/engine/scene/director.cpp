@@ -6,13 +6,13 @@
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture_cache.h"
 #include "engine/effects/emitter_config.h"
-#include "engine/readers/bmfont_cache.h"
-#include "engine/readers/layout_loader.h"
+#include "engine/draw/bmfont_cache.h"
+#include "engine/layout/layout_loader.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

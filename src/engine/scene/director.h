@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw/draw_list.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/input_event.h"
-#include "engine/scene/backend.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/draw_list.h"
+#include "engine/scene/event_dispatcher.h"
+#include "engine/core/input_event.h"
+#include "engine/core/backend.h"
+#include "engine/core/geometry.h"
 #include "engine/scene/scheduler.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/action.h"
+#include "engine/scene/action.h"
 #include "engine/scene/director.h"
 #include "engine/scene/retained.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/draw/draw_context.h"
-#include "engine/scene/affine.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/draw_context.h"
+#include "engine/core/affine.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

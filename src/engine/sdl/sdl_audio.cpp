@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine::sdl {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/services/audio_engine.h"
+#include "engine/core/audio_engine.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -12,7 +12,7 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/triangle_split.h"
 #include "engine/sdl/user_directory.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine::sdl {
 

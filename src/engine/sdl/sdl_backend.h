@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/backend.h"
+#include "engine/core/backend.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/window_placement.h"

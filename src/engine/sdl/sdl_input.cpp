@@ -1,6 +1,6 @@
 #include "engine/sdl/sdl_input.h"
 
-#include "engine/input/key_codes.h"
+#include "engine/core/key_codes.h"
 
 namespace engine::sdl {
 

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "engine/input/input_event.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/input_event.h"
+#include "engine/core/geometry.h"
 
 namespace engine::sdl {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 
 namespace engine::sdl {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/input/event_listener.h"
+#include "engine/scene/event_listener.h"
 #include "engine/widgets/picture_widget.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/input/event_listener.h"
+#include "engine/scene/event_listener.h"
 #include "engine/scene/node.h"
 #include "engine/scene/retained.h"
 

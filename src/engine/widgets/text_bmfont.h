@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/readers/bmfont.h"
-#include "engine/readers/bmfont_cache.h"
+#include "engine/draw/bmfont_cache.h"
 #include "engine/scene/node.h"
 
 namespace engine {

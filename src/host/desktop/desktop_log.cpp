@@ -1,6 +1,6 @@
 #include "host/desktop/desktop_log.h"
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace host {
 

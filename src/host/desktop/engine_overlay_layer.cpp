@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/scene/director.h"
-#include "engine/input/event_listener.h"
-#include "engine/services/file_utils.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/file_utils.h"
 #include "engine/widgets/text_bmfont.h"
 #include "host/desktop/dot_font.h"
 

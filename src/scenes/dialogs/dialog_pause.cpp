@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/actions/actions.h"
-#include "engine/services/audio_engine.h"
+#include "engine/core/audio_engine.h"
 #include "engine/widgets/button.h"
 #include "host/pf_java.h"
 #include "model/morvek_manager.h"

@@ -13,13 +13,13 @@
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture_cache.h"
 #include "engine/engine_fixture.h"
-#include "engine/readers/layout_loader.h"
+#include "engine/layout/layout_loader.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
-#include "engine/services/audio_engine.h"
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/audio_engine.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 
 namespace engine::headless {
 namespace {

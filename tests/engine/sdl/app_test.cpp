@@ -8,7 +8,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "game_entry.h"
 #include "model/fresh_game.h"
 #include "ui/pui.h"

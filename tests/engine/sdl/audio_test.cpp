@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/services/file_utils.h"
-#include "engine/services/log.h"
+#include "engine/core/file_utils.h"
+#include "engine/core/log.h"
 #include "engine/sdl/sdl_audio.h"
 #include "sdl_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/scene/application.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/key_codes.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/key_codes.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/sdl_input.h"
 #include "sdl_fixture.h"

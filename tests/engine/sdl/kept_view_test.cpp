@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 

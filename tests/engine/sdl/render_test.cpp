@@ -14,7 +14,7 @@
 #include "engine/draw/texture_cache.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/widgets/text_bmfont.h"
 #include "sdl_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/director.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace sdl_test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 #include "engine/draw/texture_cache.h"
 #include "engine/sdl/triangle_split.h"
 #include "sdl_fixture.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/director.h"
-#include "engine/input/event_listener.h"
-#include "engine/services/file_utils.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/scene/scene.h"
 #include "engine/widgets/text_bmfont.h"

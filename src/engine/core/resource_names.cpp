@@ -1,4 +1,4 @@
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 
 #include <algorithm>
 

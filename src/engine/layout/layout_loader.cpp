@@ -1,4 +1,4 @@
-#include "engine/readers/layout_loader.h"
+#include "engine/layout/layout_loader.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,7 @@
 
 #include "engine/draw/picture.h"
 #include "engine/draw/sprite.h"
-#include "engine/readers/layout_document.h"
+#include "engine/layout/layout_document.h"
 #include "engine/readers/reader_log.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image_view.h"

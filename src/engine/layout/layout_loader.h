@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/actions/timeline_action.h"
+#include "engine/layout/timeline_action.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/scene/geometry.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/input/event_listener.h"
-#include "engine/input/input_event.h"
+#include "engine/scene/event_listener.h"
+#include "engine/core/input_event.h"
 
 namespace engine {
 

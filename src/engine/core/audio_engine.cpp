@@ -1,4 +1,4 @@
-#include "engine/services/audio_engine.h"
+#include "engine/core/audio_engine.h"
 
 #include "engine/scene/director.h"
 

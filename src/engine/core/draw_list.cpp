@@ -1,10 +1,10 @@
-#include "engine/draw/draw_list.h"
+#include "engine/core/draw_list.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/readers/layout_document.h"
+#include "engine/layout/layout_document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/readers/json_fields.h"
 #include "engine/readers/reader_log.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 
 namespace engine {
 namespace {

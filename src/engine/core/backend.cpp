@@ -1,4 +1,4 @@
-#include "engine/scene/backend.h"
+#include "engine/core/backend.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "engine/draw/alpha_map.h"
+#include "engine/core/alpha_map.h"
 
 #include <algorithm>
 

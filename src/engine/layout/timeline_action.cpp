@@ -1,4 +1,4 @@
-#include "engine/actions/timeline_action.h"
+#include "engine/layout/timeline_action.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/draw/picture.h"
 #include "engine/draw/sprite.h"
 #include "engine/scene/node.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/widgets/image_view.h"
 #include "engine/widgets/label_atlas.h"
 #include "engine/widgets/loading_bar.h"

@@ -1,8 +1,8 @@
-#include "engine/readers/bmfont_cache.h"
+#include "engine/draw/bmfont_cache.h"
 
 #include "engine/readers/reader_limits.h"
 #include "engine/readers/reader_log.h"
-#include "engine/services/resource_names.h"
+#include "engine/core/resource_names.h"
 #include "engine/draw/texture_cache.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 #include <cstdio>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/scene/affine.h"
-#include "engine/draw/draw_list.h"
+#include "engine/core/affine.h"
+#include "engine/core/draw_list.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/scene/geometry.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/input/event_dispatcher.h"
+#include "engine/scene/event_dispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/scene/director.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/retained.h"
 #include "engine/scene/scene.h"

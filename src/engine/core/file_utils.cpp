@@ -1,4 +1,4 @@
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "engine/scene/director.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw/alpha_map.h"
-#include "engine/draw/draw_list.h"
-#include "engine/input/input_event.h"
-#include "engine/scene/geometry.h"
+#include "engine/core/alpha_map.h"
+#include "engine/core/draw_list.h"
+#include "engine/core/input_event.h"
+#include "engine/core/geometry.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/actions/action.h"
+#include "engine/scene/action.h"
 #include "engine/actions/timeline.h"
 #include "engine/scene/retained.h"
 
