@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,7 +51,9 @@ public:
     virtual Size view_size() const = 0;
 
     // Textures. The path is already resolved; failure returns handle 0 (the caller logs).
-    virtual TextureInfo load_texture(const std::string& path) = 0;
+    // The bytes of a picture file, already read and judged by the caller; name is for messages.
+    virtual TextureInfo load_texture(const std::string& name, const std::uint8_t* bytes,
+                                     std::size_t size) = 0;
     // rgba: width * height * 4 bytes, rows top to bottom.
     virtual TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) = 0;
     virtual void free_texture(TextureHandle texture) = 0;

@@ -2,11 +2,30 @@
 
 #include <string>
 
+#include "engine/draw/picture_header.h"
 #include "engine/scene/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+
+const char* read_error_text(FileReadError error) {
+    switch (error) {
+        case FileReadError::none:
+            return "";
+        case FileReadError::missing:
+            return "file missing";
+        case FileReadError::too_large:
+            return "file too large";
+        case FileReadError::unreadable:
+            return "not a regular file, or unreadable";
+    }
+    return "unreadable";
+}
+
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -32,7 +51,21 @@ Texture* TextureCache::add_image(std::string_view file) {
         log_error("engine", "texture '" + std::string(file) + "': no backend installed");
         return nullptr;
     }
-    TextureInfo info = backend->load_texture(path);
+    // Read through the file reader (never a FIFO or a device) and judged by its header
+    // before any decoding: a small file may declare a gigapixel.
+    constexpr PictureLimits kLimits;
+    std::string bytes;
+    const FileReadError read = FileUtils::instance().read_file(path, kLimits.max_bytes, bytes);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::string fault = read == FileReadError::none
+                                  ? picture_header_fault(data, bytes.size(), kLimits)
+                                  : std::string(read_error_text(read));
+    if (!fault.empty()) {
+        log_warning("engine", "texture '" + std::string(file) + "' refused: " + fault);
+        failed_.insert(std::move(path));
+        return nullptr;
+    }
+    TextureInfo info = backend->load_texture(path, data, bytes.size());
     if (!info || info.width <= 0 || info.height <= 0) {
         log_warning("engine", "texture '" + std::string(file) + "' could not be loaded");
         if (info) backend->free_texture(info.handle);

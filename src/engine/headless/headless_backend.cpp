@@ -155,8 +155,9 @@ bool HeadlessBackend::create_view(const ViewAttributes& attributes) {
     return true;
 }
 
-TextureInfo HeadlessBackend::load_texture(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+TextureInfo HeadlessBackend::load_texture(const std::string&, const std::uint8_t* bytes,
+                                          std::size_t size) {
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
     if (!surface) return {};
     TextureInfo info{next_texture_++, surface->w, surface->h, alpha_map(surface)};
     SDL_FreeSurface(surface);

@@ -67,7 +67,8 @@ public:
     bool create_view(const ViewAttributes& attributes) override;
     bool has_view() const override { return has_view_; }
     Size view_size() const override { return view_size_; }
-    TextureInfo load_texture(const std::string& path) override;
+    TextureInfo load_texture(const std::string& name, const std::uint8_t* bytes,
+                             std::size_t size) override;
     TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
     void free_texture(TextureHandle texture) override;
     void set_texture_filter(TextureHandle texture, TextureFilter filter) override;

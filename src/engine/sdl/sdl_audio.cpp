@@ -59,10 +59,47 @@ void SdlAudio::close() {
     open_ = false;
 }
 
+namespace {
+
+// Sounds are read through the engine's file reader, which never opens a FIFO or a device
+// (SDL's own open would wait on a FIFO for ever); SDL decodes the bytes from memory.
+constexpr std::size_t kMaxSoundBytes = 32u << 20;
+
+bool read_sound(const std::string& file, std::vector<std::uint8_t>& out, std::string& why) {
+    std::string bytes;
+    switch (FileUtils::instance().read_file(file, kMaxSoundBytes, bytes)) {
+        case FileReadError::none:
+            out.assign(bytes.begin(), bytes.end());
+            return true;
+        case FileReadError::missing:
+            why = "file missing";
+            break;
+        case FileReadError::too_large:
+            why = "file too large";
+            break;
+        case FileReadError::unreadable:
+            why = "not a regular file, or unreadable";
+            break;
+    }
+    return false;
+}
+
+SDL_RWops* memory_stream(const std::vector<std::uint8_t>& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    const std::string path = FileUtils::instance().full_path(file);
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!read_sound(file, bytes, why)) {
+        log_warning(kTag, "cannot load sound '" + file + "': " + why);
+        return nullptr;
+    }
+    // A chunk is decoded whole: the bytes can go once it is made.
+    Mix_Chunk* c = Mix_LoadWAV_RW(memory_stream(bytes), 1);
     if (!c) {
         log_warning(kTag, "cannot load sound '" + file + "': " + Mix_GetError());
         return nullptr;  // not remembered: the file may appear later
@@ -112,6 +149,7 @@ void SdlAudio::stop_all_effects() {
 void SdlAudio::free_music() {
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
+    music_bytes_.clear();  // after the music that streamed from them
     music_file_.clear();
 }
 
@@ -120,9 +158,15 @@ void SdlAudio::play_background_music(const std::string& file, bool loop) {
     if (!music_ || music_file_ != file) {
         Mix_HaltMusic();
         free_music();
-        const std::string path = FileUtils::instance().full_path(file);
-        music_ = Mix_LoadMUS(path.c_str());
+        std::string why;
+        if (!read_sound(file, music_bytes_, why)) {
+            log_warning(kTag, "cannot load music '" + file + "': " + why);
+            return;
+        }
+        // Music streams from its bytes while it plays: they stay with it (free_music).
+        music_ = Mix_LoadMUS_RW(memory_stream(music_bytes_), 1);
         if (!music_) {
+            music_bytes_.clear();
             log_warning(kTag, "cannot load music '" + file + "': " + Mix_GetError());
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     std::vector<unsigned> channel_ids_;  // effect id playing on each channel
     unsigned next_id_ = 1;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> music_bytes_;  // what music_ streams from
     std::string music_file_;
 };
 

@@ -345,9 +345,10 @@ TextureInfo SdlBackend::adopt(SDL_Texture* texture) {
     return {handle, w, h, {}};
 }
 
-TextureInfo SdlBackend::load_texture(const std::string& path) {
+TextureInfo SdlBackend::load_texture(const std::string& path, const std::uint8_t* bytes,
+                                     std::size_t size) {
     if (!renderer_) return {};
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     AlphaMap alpha = texture ? alpha_map(surface) : AlphaMap{};

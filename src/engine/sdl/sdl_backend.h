@@ -98,7 +98,8 @@ public:
     bool create_view(const ViewAttributes& attributes) override;
     bool has_view() const override { return renderer_ != nullptr; }
     Size view_size() const override;
-    TextureInfo load_texture(const std::string& path) override;
+    TextureInfo load_texture(const std::string& name, const std::uint8_t* bytes,
+                             std::size_t size) override;
     TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
     void free_texture(TextureHandle texture) override;
     void set_texture_filter(TextureHandle texture, TextureFilter filter) override;

@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,6 +99,32 @@ TEST_F(DiskAudioTest, MissingSoundIsOneWarningAndNothingPlays) {
     EXPECT_FALSE(audio_.is_background_music_playing());
     EXPECT_EQ(log.warnings().size(), 2u);
     audio_.stop_effect(12345);  // unknown ids are harmless
+}
+
+// The attack: a FIFO in place of a sound and of the music. SDL's own open waited for a writer
+// for ever; the loads run in a child so that a hang fails the test instead of stopping it.
+TEST_F(DiskAudioTest, FifoInPlaceOfASoundIsRefusedAtOnce) {
+    const fs::path fifo = file_.string() + ".fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Loading only: the parent's mixing thread does not come across a fork.
+        audio_.preload_effect(fifo.string());
+        _exit(audio_.cached_effect_count() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool hung = waitpid(child, &status, WNOHANG) == 0;
+    if (hung) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    fs::remove(fifo);
+    ASSERT_FALSE(hung) << "loading a FIFO as a sound hung";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(NoAudioDevice, IsAWarningThenSilence) {

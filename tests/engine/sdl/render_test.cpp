@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/draw/texture_cache.h"
 #include "engine/effects/particle_system.h"
 #include "engine/scene/scene.h"
+#include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/widgets/text_bmfont.h"
 #include "sdl_fixture.h"
@@ -290,13 +293,18 @@ TEST(SdlBackend, ScreenshotBeforeAnyFrameFailsCleanly) {
     EXPECT_TRUE(log.contains("no frame"));
 }
 
-TEST(SdlBackend, MissingPictureIsHandleZero) {
+TEST(SdlBackend, UndecodablePictureIsHandleZero) {
     auto backend = sdl_test::make_backend("dummy", true);
     if (!backend) GTEST_SKIP();
-    EXPECT_FALSE(backend->load_texture("/no/such/picture.png"));
+    const std::uint8_t junk[] = {1, 2, 3};
+    EXPECT_FALSE(backend->load_texture("junk.png", junk, sizeof junk));
     EXPECT_FALSE(backend->create_texture(nullptr, 4, 4));
-    const engine::TextureInfo ok =
-        backend->load_texture(sdl_test::kSource + "/resources/pic/ad_icon.png");
+    std::string bytes;
+    ASSERT_EQ(engine::FileUtils::instance().read_file(
+                  sdl_test::kSource + "/resources/pic/ad_icon.png", 1u << 20, bytes),
+              engine::FileReadError::none);
+    const engine::TextureInfo ok = backend->load_texture(
+        "ad_icon.png", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_TRUE(ok);
     EXPECT_GT(ok.width, 0);
 }
