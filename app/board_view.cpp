@@ -69,10 +69,14 @@ private:
     std::string path_;
 };
 
+// A new, empty directory for each view: one a previous view saved in would resume its
+// level instead of dealing a new board.
 bool use_scratch_directory() {
-    static ScratchDirectory scratch;
-    if (scratch.path().empty()) return false;
-    engine::FileUtils::instance().set_writable_path(scratch.path());
+    static std::unique_ptr<ScratchDirectory> scratch;
+    scratch.reset();
+    scratch = std::make_unique<ScratchDirectory>();
+    if (scratch->path().empty()) return false;
+    engine::FileUtils::instance().set_writable_path(scratch->path());
     return true;
 }
 

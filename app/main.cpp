@@ -77,11 +77,15 @@ int run(const app::Options& options, const std::string& argv0) {
         }
         return 1;
     }
-    // Made (and any problem with it logged) now, not at the first save.
-    engine::FileUtils::instance().set_writable_path(backend.writable_directory());
+    // Made (and any problem with it logged) now, not at the first save. The viewer saves
+    // nothing, so it makes no data directory (a board view saves to a scratch one).
+    if (options.view.empty()) {
+        engine::FileUtils::instance().set_writable_path(backend.writable_directory());
+    }
     // The window a player arranged comes back; headless runs and the viewer leave it alone.
     const bool keeps_window = !options.headless && options.view.empty();
-    std::string data_dir = engine::FileUtils::instance().writable_path();
+    std::string data_dir =
+        options.view.empty() ? engine::FileUtils::instance().writable_path() : std::string();
     // One game per data directory: a second one would overwrite the first one's saves.
     std::optional<DataDirectoryLock> data_lock;
     if (options.view.empty()) {
@@ -180,6 +184,9 @@ int main(int argc, char** argv) {
                   << '\n';
         return 0;
     }
+    // A player reads warnings and errors; the rest is for whoever asks.
+    engine::set_stderr_log_level(parsed.options.verbose ? engine::LogLevel::debug
+                                                        : engine::LogLevel::warning);
     for (const std::string& w : parsed.warnings) std::cerr << "morvek: " << w << '\n';
     return run(parsed.options, argc > 0 ? argv[0] : "morvek");
 }

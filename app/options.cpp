@@ -65,6 +65,8 @@ std::string help_text() {
            " on the game's board and\n"
            "                      status bar, without the game's scenes; it plays one link\n"
            "                      itself at 4 s (screenshots: --after 4.3)\n"
+           "  --verbose           also print information and debug lines (by default only\n"
+           "                      warnings and errors)\n"
            "  --version           the version, and the resources root that would be used\n"
            "  --help              this text\n"
            "\n"
@@ -93,6 +95,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--real-time") {

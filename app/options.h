@@ -29,6 +29,7 @@ struct Options {
     AutoplayOptions autoplay_options;
     bool help = false;
     bool version = false;
+    bool verbose = false;  // info and debug lines too, not only warnings and errors
 };
 
 struct ParseResult {

@@ -18,6 +18,7 @@
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "model/morvek_manager.h"
+#include "scratch_dir.h"
 #include "ui/pui.h"
 #include "view_kind.h"
 #include "viewer_scene.h"
@@ -56,14 +57,12 @@ class BoardView : public ::testing::TestWithParam<std::tuple<int, Screen>> {
 protected:
     void SetUp() override {
         g->reset();
-        player_dir = std::filesystem::temp_directory_path() /
-                     ("morvek-board-view-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(player_dir);
+        player_dir = scratch.path();
         engine::headless::HeadlessOptions options;
         const Screen screen = std::get<1>(GetParam());
         options.view_size = {screen.width, screen.height};
         options.resource_root = std::string(MORVEK_SOURCE_DIR) + "/resources";
-        options.writable_directory = player_dir.string() + "/";
+        options.writable_directory = scratch.path();
         backend = std::make_unique<engine::headless::HeadlessBackend>(options);
         ASSERT_TRUE(engine::Director::instance().create_view("board view"));
         engine::Scene* scene = app::build_board_view_scene(std::get<0>(GetParam()));
@@ -75,7 +74,6 @@ protected:
     void TearDown() override {
         for (const std::string& w : log.warnings()) ADD_FAILURE() << "unexpected: " << w;
         backend.reset();
-        std::filesystem::remove_all(player_dir);
         g->reset();
     }
 
@@ -114,6 +112,7 @@ protected:
     }
 
     engine::LogCapture log;
+    const morvek_testing::ScratchDir scratch;
     std::filesystem::path player_dir;
     std::unique_ptr<engine::headless::HeadlessBackend> backend;
 };

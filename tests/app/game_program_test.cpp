@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,29 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// The software renderer: the GL driver's own allocations would fail the leak checker. env:
-// words for env(1) before the program, e.g. "-u HOME".
-RunResult run(const std::string& args, const std::string& env = {}) {
-    const std::string command = "env " + env + " SDL_AUDIODRIVER=dummy " MORVEK_PROGRAM
-                                " --software " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using morvek_testing::png_size;
+using morvek_testing::read_file;
+using morvek_testing::RunResult;
 
 // The lines the "state" step printed, without their "state " word.
 std::vector<std::string> states(const std::string& output) {
@@ -55,44 +39,21 @@ std::string field(const std::string& state, const std::string& name) {
     return std::regex_search(state, m, std::regex("\\b" + name + " (\\S+)")) ? m[1].str() : "";
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::pair<int, int> png_size(const fs::path& path) {
-    const std::string h = read(path);
-    if (h.size() < 24 || h.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto be = [&](std::size_t at) {
-        int v = 0;
-        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(h[at + i]);
-        return v;
-    };
-    return {be(16), be(20)};
-}
-
-class GameProgram : public ::testing::Test {
+// The software renderer: the GL driver's own allocations would fail the leak checker. The
+// game holds its data directory, so each test has one of its own.
+class GameProgram : public morvek_testing::ProgramRunner {
 protected:
-    void SetUp() override {
-        // One directory per test process: other builds may run these tests at the same time,
-        // and the game holds its data directory.
-        dir = fs::path(::testing::TempDir()) /
-              ("morvek_game_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        data = dir / "data";
+    // env: words for env(1) before the program, e.g. "-u HOME".
+    RunResult run(const std::string& args, const std::string& env = {}) const {
+        return ProgramRunner::run("--software " + args, env.empty() ? "" : "env " + env);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    RunResult play(const std::string& steps, const std::string& extra = {}) {
+    RunResult play(const std::string& steps, const std::string& extra = {}) const {
         return run("--headless --data-dir " + data.string() + " " + extra + " --play '" + steps +
                    "'");
     }
 
-    fs::path dir;
-    fs::path data;
+    const fs::path data = dir / "data";
 };
 
 // The menu is up once loading's 1.95 s are over; the round-start offer 0.5 s after a mode.
@@ -115,7 +76,7 @@ TEST_F(GameProgram, PlaysALevelOfModeOneAndTheNextStartResumesIt) {
     EXPECT_GT(std::stol(field(seen[1], "score")), std::stol(level_start_score)) << seen[1];
     EXPECT_EQ(field(seen[1], "playing"), "1");
     EXPECT_EQ(png_size(shot), std::make_pair(480, 800));
-    EXPECT_EQ(read(data / "llk_save_max_1"), level_start_score);
+    EXPECT_EQ(read_file(data / "llk_save_max_1"), level_start_score);
     EXPECT_EQ(first.output.find("[error]"), std::string::npos) << first.output;
     EXPECT_EQ(first.output.find("[warning]"), std::string::npos) << first.output;
 
@@ -142,9 +103,9 @@ TEST_F(GameProgram, RetriedAndResumedLevelsShowTheDealtBoard) {
         play("wait 2.5, tap button_play1, wait 0.6, tap button_play, wait 3, shot " +
              resumed.string());
     ASSERT_EQ(again.code, 0) << again.output;
-    ASSERT_GT(read(dealt).size(), 1000u);
-    EXPECT_TRUE(read(retried) == read(dealt)) << "the retried board differs from the dealt one";
-    EXPECT_TRUE(read(resumed) == read(dealt)) << "the resumed board differs from the dealt one";
+    ASSERT_GT(read_file(dealt).size(), 1000u);
+    EXPECT_TRUE(read_file(retried) == read_file(dealt)) << "the retried board differs from the dealt one";
+    EXPECT_TRUE(read_file(resumed) == read_file(dealt)) << "the resumed board differs from the dealt one";
 }
 
 // The rule: the game keeps the portrait view it started with, and a resized window shows all
@@ -199,7 +160,7 @@ TEST_F(GameProgram, DataDirectoryThatCannotBeMadePlaysWithOneWarning) {
 // settings, a fresh game at level 1, music and sound on.
 TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
     ASSERT_EQ(play(std::string("seed 1, ") + kToLevel + ", link all, wait 6.5").code, 0);
-    const std::string saved = read(data / "llk_save_continue_1_continue");
+    const std::string saved = read_file(data / "llk_save_continue_1_continue");
     ASSERT_GT(saved.size(), 100u);
     struct Case {
         const char* name;
@@ -238,7 +199,7 @@ TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
         EXPECT_EQ(field(fresh, "level"), "1") << fresh;
         EXPECT_EQ(field(fresh, "score"), "0") << fresh;
         EXPECT_EQ(field(fresh, "best"), "0") << fresh;
-        EXPECT_EQ(read(data / "ib_music"), "false");
+        EXPECT_EQ(read_file(data / "ib_music"), "false");
     }
 }
 
@@ -311,7 +272,7 @@ TEST_F(GameProgram, AutoplayPlaysLevelsAndTheirStartsAreSaved) {
     }
     ASSERT_FALSE(last_begun.empty());
     for (const auto& [mode, level] : last_begun) {
-        const std::string saved = read(data / ("llk_save_continue_" + mode + "_continue"));
+        const std::string saved = read_file(data / ("llk_save_continue_" + mode + "_continue"));
         EXPECT_NE(saved.find("[game_level]" + level + "[game_level]"), std::string::npos)
             << "mode " << mode << " level " << level;
     }
@@ -373,7 +334,7 @@ std::map<std::string, std::string> saves_in(const fs::path& data) {
     std::map<std::string, std::string> out;
     for (const fs::directory_entry& e : fs::directory_iterator(data)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("llk_save_", 0) == 0) out[name] = read(e.path());
+        if (name.rfind("llk_save_", 0) == 0) out[name] = read_file(e.path());
     }
     return out;
 }
@@ -448,7 +409,7 @@ TEST_F(GameProgram, TamperingInsideTheDataDirectoryLetsNoSecondGameIn) {
             << second.output;
     }
     EXPECT_EQ(saves_in(data), before);
-    EXPECT_EQ(read(elsewhere), "not a lock");
+    EXPECT_EQ(read_file(elsewhere), "not a lock");
 }
 
 // A data directory that cannot be held for this game alone (here a link to another folder)
@@ -472,9 +433,8 @@ TEST_F(GameProgram, DataDirectoryThatIsALinkIsPlayedWithoutSavingAndSaidOnce) {
 // planted first, as a link to a folder holding a best score of 999999999. The game plays
 // without saving, says so once, and neither reads nor writes the planted folder.
 TEST_F(GameProgram, WithoutAHomeAPlantedFallbackFolderIsNeitherReadNorWritten) {
-    const fs::path tmp = dir / "tmp";
+    // tmp: the run's temporary folder, which the fixture gives every run.
     const fs::path elsewhere = dir / "elsewhere";
-    fs::create_directories(tmp);
     fs::create_directories(elsewhere);
     std::ofstream(elsewhere / "llk_save_max_1") << "999999999";
     fs::create_directory_symlink(elsewhere, tmp / ("morvek-" + std::to_string(geteuid())));
@@ -488,7 +448,7 @@ TEST_F(GameProgram, WithoutAHomeAPlantedFallbackFolderIsNeitherReadNorWritten) {
     const auto warning = r.output.find("[warning]");
     EXPECT_NE(r.output.find("playing without saving"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("[warning]", warning + 1), std::string::npos) << r.output;
-    EXPECT_EQ(read(elsewhere / "llk_save_max_1"), "999999999");
+    EXPECT_EQ(read_file(elsewhere / "llk_save_max_1"), "999999999");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
 
     // Once the plant is gone the game makes its own private folder there and saves in it.
@@ -498,7 +458,7 @@ TEST_F(GameProgram, WithoutAHomeAPlantedFallbackFolderIsNeitherReadNorWritten) {
                   env)
                   .code,
               0);
-    EXPECT_EQ(read(tmp / ("morvek-" + std::to_string(geteuid())) / "llk_save_max_1"), "4505");
+    EXPECT_EQ(read_file(tmp / ("morvek-" + std::to_string(geteuid())) / "llk_save_max_1"), "4505");
 }
 
 // The attack: each shipped layout damaged four ways in a copy of the resources. A layout the
@@ -529,7 +489,7 @@ protected:
 };
 
 void damage(const fs::path& file, const std::string& how) {
-    const std::string bytes = read(file);
+    const std::string bytes = read_file(file);
     if (how == "cut") {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
     } else if (how == "emptied") {

@@ -11,6 +11,7 @@
 #include "engine/effects/skeleton_atlas.h"
 #include "engine/effects/skeleton_data.h"
 #include "engine/core/log.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -76,9 +77,8 @@ TEST(EmitterConfig, DefaultsClampsAndRejections) {
 
 // Parsed once per file until the cache is cleared; a file that cannot be read is tried again.
 TEST(EmitterConfig, CachedLoadsParseEachFileOnce) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("emitter_cache_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const morvek_testing::ScratchDir temp;
+    const std::filesystem::path dir = temp.path();
     const std::string file = (dir / "e.plist").string();
     engine::clear_emitter_cache();
     EXPECT_EQ(engine::load_emitter_cached(file), nullptr);
@@ -98,7 +98,6 @@ TEST(EmitterConfig, CachedLoadsParseEachFileOnce) {
     EXPECT_EQ(again->max_particles, 7);
     EXPECT_EQ(first->max_particles, 60);  // a holder keeps its copy
     engine::clear_emitter_cache();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SkeletonAtlas, ReadsPagesAndRegions) {

@@ -7,33 +7,17 @@
 #include <string>
 #include <system_error>
 
-#include "engine/scene/director.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/core/log.h"
+#include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "engine/core/log.h"
+#include "scratch_dir.h"
 
 namespace engine::testing {
 
-// A fresh directory for one test, removed with everything in it when the test ends, even
-// when an assertion ends it early. The path ends with a separator.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "morvek-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// A fresh directory for one test, removed when the test ends.
+using TempDir = morvek_testing::ScratchDir;
 
 // Resets the engine (scenes, caches, file utilities) when it goes, for tests that set
 // engine state without a backend that would do it.

@@ -97,5 +97,22 @@ TEST_F(Files, LogCaptureSeesTagAndLevel) {
     EXPECT_TRUE(log.contains("entry"));  // passed on to the outer capture
 }
 
+// A quiet program writes warnings and errors only; a capture still sees every line.
+TEST(Log, StderrThresholdHidesLowerLevelsOnly) {
+    set_stderr_log_level(LogLevel::warning);
+    ::testing::internal::CaptureStderr();
+    {
+        LogCapture capture;
+        log_debug("t", "quiet debug");
+        log_info("t", "quiet info");
+        log_warning("t", "loud warning");
+        log_error("t", "loud error");
+        EXPECT_EQ(capture.lines().size(), 4u);
+    }
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    set_stderr_log_level(LogLevel::debug);
+    EXPECT_EQ(written, "[warning] t: loud warning\n[error] t: loud error\n");
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "flow_driver.h"
 #include "host/recording_host.h"
+#include "scratch_dir.h"
 
 namespace flow {
 namespace {
@@ -35,9 +36,7 @@ protected:
         shots_dir = dir;
         std::srand(7);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        data_dir = fs::temp_directory_path() /
-                   ("morvek-shots-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::create_directories(data_dir);
+        data_dir = scratch.path();
         engine::FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources");
         engine::sdl::SdlOptions options;
         options.window_size = GetParam().size;
@@ -46,7 +45,7 @@ protected:
         options.software = false;
         options.virtual_clock = true;
         options.audio = false;
-        options.writable_directory = data_dir.string() + "/";
+        options.writable_directory = data_dir.string();
         backend = std::make_unique<engine::sdl::SdlBackend>(options);
         engine::FileUtils::instance().set_writable_path(options.writable_directory);
         if (!backend->ok() || !director().create_view("shots")) GTEST_SKIP() << "no SDL video";
@@ -61,8 +60,6 @@ protected:
         backend.reset();
         g->dialog_count = 0;
         g->pause_dialog_count = 0;
-        std::error_code ec;
-        if (!data_dir.empty()) fs::remove_all(data_dir, ec);
     }
 
     void shoot(const std::string& scene) {
@@ -77,6 +74,7 @@ protected:
     std::unique_ptr<engine::sdl::SdlBackend> backend;
     host::RecordingHost host;
     std::unique_ptr<host::ScopedInstall> installed;
+    const morvek_testing::ScratchDir scratch{"morvek-shots-"};
     fs::path data_dir;
     std::string shots_dir;
 };

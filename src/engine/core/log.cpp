@@ -12,7 +12,13 @@ LogSink& current_sink() {
     return sink;
 }
 
+LogLevel& stderr_least() {
+    static LogLevel least = LogLevel::debug;
+    return least;
+}
+
 void write_stderr(LogLevel level, std::string_view tag, std::string_view message) {
+    if (level < stderr_least()) return;
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", log_level_name(level), static_cast<int>(tag.size()),
                  tag.data(), static_cast<int>(message.size()), message.data());
 }
@@ -40,6 +46,10 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
     } else {
         write_stderr(level, tag, message);
     }
+}
+
+void set_stderr_log_level(LogLevel least) {
+    stderr_least() = least;
 }
 
 LogSink set_log_sink(LogSink sink) {

@@ -28,6 +28,9 @@ using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_v
 // Replaces the sink (an empty one restores stderr); returns the previous sink.
 LogSink set_log_sink(LogSink sink);
 const char* log_level_name(LogLevel level);
+// The least level the default sink writes to stderr (default: debug, every line). A
+// replaced sink and LogCapture still see every line.
+void set_stderr_log_level(LogLevel least);
 
 struct LogLine {
     LogLevel level;

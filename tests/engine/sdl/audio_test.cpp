@@ -18,6 +18,7 @@
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_audio.h"
+#include "scratch_dir.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -36,11 +37,7 @@ bool any_sound(const std::vector<char>& bytes) {
 class DiskAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One file per test and process: CTest runs these tests side by side.
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        file_ = fs::path(::testing::TempDir()) /
-                ("morvek_disk_audio_" + test + "_" + std::to_string(getpid()) + ".raw");
-        fs::remove(file_);
+        file_ = scratch_ / "audio.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
         engine::FileUtils::instance().set_resource_root(sdl_test::kSource + "/resources");
@@ -64,6 +61,7 @@ protected:
         return false;
     }
 
+    const morvek_testing::ScratchDir scratch_;
     fs::path file_;
     engine::sdl::SdlAudio audio_;
 };

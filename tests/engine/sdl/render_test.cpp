@@ -19,6 +19,7 @@
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 #include "engine/widgets/text_bmfont.h"
+#include "scratch_dir.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -269,7 +270,8 @@ TEST_F(DrawListTest, ScreenshotIsAPngOfTheView) {
     quad(list, 0, engine::BlendMode::normal, 0, 0, 64, 64, {10, 200, 30, 255});
     backend_->submit(list);
     backend_->present();
-    const std::string path = ::testing::TempDir() + "sdl_shot.png";
+    const morvek_testing::ScratchDir dir;
+    const std::string path = dir.path() + "shot.png";
     ASSERT_TRUE(backend_->screenshot(path));
     SDL_Surface* png = IMG_Load(path.c_str());
     ASSERT_NE(png, nullptr);
@@ -289,7 +291,8 @@ TEST(SdlBackend, ScreenshotBeforeAnyFrameFailsCleanly) {
     auto backend = sdl_test::make_backend("dummy", true);
     if (!backend) GTEST_SKIP();
     engine::LogCapture log;
-    EXPECT_FALSE(backend->screenshot(::testing::TempDir() + "never.png"));
+    const morvek_testing::ScratchDir dir;
+    EXPECT_FALSE(backend->screenshot(dir.path() + "never.png"));
     EXPECT_TRUE(log.contains("no frame"));
 }
 

@@ -1,57 +1,22 @@
 // The morvek program run headless, as a person or a script would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
+#include "app/program_runner.h"
 #include "storage/data_directory_lock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kProgram = MORVEK_PROGRAM;
+using morvek_testing::png_size;
+using morvek_testing::RunResult;
+
 const std::string kSource = MORVEK_SOURCE_DIR;
-
-struct RunResult {
-    int code = -1;
-    std::string output;
-};
-
-// env: extra VAR=value words (or "env -u VAR"); dir: where to start it, else here.
-RunResult run(const std::string& args, const std::string& env = {}, const std::string& dir = {}) {
-    std::string command = "SDL_AUDIODRIVER=dummy " + env + " " + kProgram + " " + args + " 2>&1";
-    if (!dir.empty()) command = "cd '" + dir + "' && " + command;
-#ifdef MORVEK_KEEP_LOADED
-    command = "export LD_PRELOAD='" MORVEK_KEEP_LOADED "'; " + command;  // see keep_loaded.cpp
-#endif
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// Width and height from a PNG's header; 0 x 0 when it is no PNG.
-std::pair<int, int> png_size(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int at) {
-        return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
-    };
-    return {be(16), be(20)};
-}
 
 struct ViewCase {
     const char* name;
@@ -62,16 +27,20 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
     *os << c.name << " " << c.file;
 }
 
-class ViewSmokeTest : public ::testing::TestWithParam<ViewCase> {};
+class ViewSmokeTest : public morvek_testing::ProgramRunner,
+                      public ::testing::WithParamInterface<ViewCase> {};
+
+using MorvekProgram = morvek_testing::ProgramRunner;
 
 TEST_P(ViewSmokeTest, HeadlessScreenshotOfTheRightSize) {
-    const fs::path shot = fs::path(::testing::TempDir()) / (std::string(GetParam().name) + ".png");
-    fs::remove(shot);
+    const fs::path shot = dir / (std::string(GetParam().name) + ".png");
     const RunResult r = run("--headless --size 240x400 --view " + GetParam().file +
                             " --screenshot " + shot.string() + " --after 0.5");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(png_size(shot), std::make_pair(240, 400)) << r.output;
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(home / ".local/share/morvek")) << "the viewer saves nothing";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a board view's scratch saves go with it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,19 +51,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"skeleton",
                                kSource + "/tests/engine/fixtures/effects_skeleton.json"},
                       ViewCase{"picture", "background/background_menu.jpg"},
-                      ViewCase{"font", "fonts/font_title.fnt"}),
+                      ViewCase{"font", "fonts/font_title.fnt"}, ViewCase{"board", "board:2"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(MorvekProgram, HelpListsEveryOption) {
+TEST_F(MorvekProgram, HelpListsEveryOption) {
     const RunResult r = run("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--size", "--data-dir", "--resources", "--headless", "--screenshot",
-                               "--after", "--frames", "--software", "--demo-ads", "--view"}) {
+    for (const char* option :
+         {"--size", "--data-dir", "--resources", "--headless", "--screenshot", "--after",
+          "--frames", "--software", "--demo-ads", "--view", "--verbose", "--version"}) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
     }
 }
 
-TEST(MorvekProgram, BadCommandLinesSayWhy) {
+TEST_F(MorvekProgram, VersionIsTheBuildsOwn) {
+    const RunResult r = run("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.output.rfind("morvek " MORVEK_VERSION "\n", 0), 0u) << r.output;
+}
+
+// A run says nothing but warnings and errors unless asked: the host's analytics and the
+// renderer's name are debug and information lines.
+TEST_F(MorvekProgram, QuietUnlessVerbose) {
+    const std::string args =
+        "--headless --software --frames 3 --data-dir " + (dir / "data").string();
+    const RunResult quiet = run(args);
+    EXPECT_EQ(quiet.code, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    const RunResult verbose = run(args + " --verbose");
+    EXPECT_EQ(verbose.code, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("[info]"), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("software"), std::string::npos) << verbose.output;
+}
+
+TEST_F(MorvekProgram, BadCommandLinesSayWhy) {
     struct Case {
         std::string args;
         int code;
@@ -117,24 +107,19 @@ TEST(MorvekProgram, BadCommandLinesSayWhy) {
     }
 }
 
-TEST(MorvekProgram, NoViewRunsTheGame) {
-    const fs::path shot = fs::path(::testing::TempDir()) / "game.png";
-    fs::remove(shot);
-    const fs::path data = fs::path(::testing::TempDir()) / "morvek_data" / "new";
-    fs::remove_all(data.parent_path());
+TEST_F(MorvekProgram, NoViewRunsTheGame) {
+    const fs::path shot = dir / "game.png";
+    const fs::path data = dir / "data" / "new";
     const RunResult r = run("--headless --software --frames 3 --data-dir " + data.string() +
                             " --screenshot " + shot.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_TRUE(fs::is_directory(data)) << "saves would fail in a directory never made";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "a headless run leaves nothing behind";
     EXPECT_EQ(png_size(shot), std::make_pair(480, 800));
-    EXPECT_NE(r.output.find("software"), std::string::npos) << r.output;
 }
 
-TEST(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
-    // One directory per test process: other builds may run this test at the same time.
-    const fs::path data =
-        fs::path(::testing::TempDir()) / ("morvek_data_locked_" + std::to_string(getpid()));
-    fs::remove_all(data);
+TEST_F(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
+    const fs::path data = dir / "data";
     fs::create_directories(data);
     const std::string args = "--headless --software --frames 2 --data-dir " + data.string();
     {
@@ -149,11 +134,10 @@ TEST(MorvekProgram, SecondGameOnOneDataDirectorySaysSoAndExits) {
     }
     const RunResult r = run(args);
     EXPECT_EQ(r.code, 0) << r.output;
-    fs::remove_all(data);
 }
 
-TEST(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
-    const fs::path shot = fs::path(::testing::TempDir()) / "tiny.png";
+TEST_F(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
+    const fs::path shot = dir / "tiny.png";
     const RunResult r =
         run("--headless --size 10x10 --view background/background_menu.jpg --screenshot " +
             shot.string());
@@ -163,7 +147,7 @@ TEST(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
 
 // Where a window cannot be shown, SDL would fall back to drawing offscreen and the program
 // would run unseen until killed.
-TEST(MorvekProgram, NoDisplayFailsAndSaysHowToRunHeadless) {
+TEST_F(MorvekProgram, NoDisplayFailsAndSaysHowToRunHeadless) {
     const RunResult r = run("--frames 2 --view background/background_menu.jpg",
                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
                             "XDG_RUNTIME_DIR=/nonexistent");
@@ -173,23 +157,24 @@ TEST(MorvekProgram, NoDisplayFailsAndSaysHowToRunHeadless) {
 }
 
 // A driver that cannot open would warn if the program tried.
-TEST(MorvekProgram, HeadlessOpensNoSoundDevice) {
+TEST_F(MorvekProgram, HeadlessOpensNoSoundDevice) {
     const RunResult r = run("--headless --frames 2 --view background/background_menu.jpg",
                             "SDL_AUDIODRIVER=no_such_driver");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("audio"), std::string::npos) << r.output;
 }
 
-TEST(MorvekProgram, RelativePathsAreTheCallersOwn) {
-    const fs::path here = fs::path(::testing::TempDir()) / "morvek_caller";
-    fs::remove_all(here);
+TEST_F(MorvekProgram, RelativePathsAreTheCallersOwn) {
+    const fs::path here = dir / "caller";
     fs::create_directories(here);
     fs::copy_file(kSource + "/resources/pic/ad_icon.png", here / "mine.png");
-    const RunResult r =
-        run("--headless --view mine.png --screenshot out.png --data-dir saves", {}, here.string());
-    EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_GT(png_size(here / "out.png").first, 0) << r.output;
-    EXPECT_TRUE(fs::is_directory(here / "saves")) << r.output;
+    const RunResult view =
+        run("--headless --view mine.png --screenshot out.png", {}, here.string());
+    EXPECT_EQ(view.code, 0) << view.output;
+    EXPECT_GT(png_size(here / "out.png").first, 0) << view.output;
+    const RunResult game = run("--headless --frames 2 --data-dir saves", {}, here.string());
+    EXPECT_EQ(game.code, 0) << game.output;
+    EXPECT_TRUE(fs::is_directory(here / "saves")) << game.output;
 }
 
 }  // namespace

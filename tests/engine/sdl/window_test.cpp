@@ -11,6 +11,7 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/window_placement.h"
+#include "scratch_dir.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -67,10 +68,8 @@ TEST(SdlWindow, NeverShrinksBelowTheMinimum) {
 }
 
 TEST(SdlWritableDirectory, GivenOneIsMadeAbsoluteAndCreated) {
-    const fs::path base =
-        fs::path(::testing::TempDir()) / ("morvek_writable_" + std::to_string(getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const morvek_testing::ScratchDir scratch;
+    const fs::path base = fs::path(scratch.path()).parent_path();
     const fs::path was = fs::current_path();
     fs::current_path(base);
     engine::sdl::SdlOptions options = hidden_options();
@@ -83,12 +82,11 @@ TEST(SdlWritableDirectory, GivenOneIsMadeAbsoluteAndCreated) {
     fs::current_path(was);
     EXPECT_EQ(dir, (base / "saves" / "player").string() + "/");
     EXPECT_TRUE(fs::is_directory(dir));
-    fs::remove_all(base);
 }
 
 TEST(SdlWritableDirectory, PreferenceDirectoryEndsWithASeparator) {
-    const fs::path home =
-        fs::path(::testing::TempDir()) / ("morvek_pref_" + std::to_string(getpid()));
+    const morvek_testing::ScratchDir scratch;
+    const fs::path home = scratch / "data-home";
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     std::string dir;
     {
@@ -101,7 +99,6 @@ TEST(SdlWritableDirectory, PreferenceDirectoryEndsWithASeparator) {
     EXPECT_EQ(dir.back(), '/');
     EXPECT_EQ(dir.rfind(home.string(), 0), 0u) << dir;
     EXPECT_TRUE(fs::is_directory(dir));
-    fs::remove_all(home);
 }
 
 // A remembered window on the screens of today: one 1920x1080 screen, and one more to its
