@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
@@ -16,7 +19,34 @@ namespace {
 constexpr int kChannels = 16;
 constexpr const char* kTag = "audio";
 
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
 }  // namespace
+
+bool sound_output_present(const SoundPlaces& places) {
+#ifdef __linux__
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const char* server = std::getenv("PULSE_SERVER");
+    if ((driver && *driver) || (server && *server)) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::string dir = runtime;
+        if (exists(dir + "/pulse/native") || exists(dir + "/pipewire-0")) return true;
+    }
+    if (exists(places.system_server) || exists(places.oss)) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(places.devices, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("pcmC") && name.ends_with("p")) return true;
+    }
+    return false;
+#else
+    (void)places;
+    return true;
+#endif
+}
 
 SdlAudio::~SdlAudio() {
     close();
@@ -24,6 +54,10 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::open() {
     if (open_) return true;
+    if (!sound_output_present()) {
+        log_info(kTag, "no sound device or sound server; playing silently");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log_warning(kTag, std::string("no audio device, playing silently: ") + SDL_GetError());

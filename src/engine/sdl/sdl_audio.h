@@ -12,8 +12,20 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine::sdl {
 
-// Effects and music through SDL_mixer. Without an audio device it logs one warning and
-// stays silent; every call is then harmless. Effects are decoded once and kept by name.
+// Where sound could come out, as far as can be told without opening a device: a driver the
+// user chose (SDL_AUDIODRIVER), a sound server's socket (PULSE_SERVER, or PulseAudio's or
+// PipeWire's in XDG_RUNTIME_DIR or /run) or a sound card's playback device. Without any,
+// trying to open one only prints the sound library's complaints and costs a wait.
+struct SoundPlaces {
+    std::string devices = "/dev/snd";  // ALSA's pcmC*D*p playback devices
+    std::string oss = "/dev/dsp";
+    std::string system_server = "/run/pulse/native";
+};
+bool sound_output_present(const SoundPlaces& places = {});
+
+// Effects and music through SDL_mixer. Without an audio device it stays silent (one
+// information line when there is none to be seen, else one warning); every call is then
+// harmless. Effects are decoded once and kept by name.
 class SdlAudio : public AudioEngine {
 public:
     SdlAudio() = default;

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -141,6 +144,92 @@ TEST(NoAudioDevice, IsAWarningThenSilence) {
     audio.stop_all_effects();
     EXPECT_FALSE(audio.is_background_music_playing());
     EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+// Sets or clears variables for one test and puts them back after it.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* was = std::getenv(name);
+            saved_[name] = was ? std::optional<std::string>(was) : std::nullopt;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : saved_)
+            set(name.c_str(), value ? value->c_str() : nullptr);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// What tells that sound can come out: a server's socket or a card's playback device, or a
+// driver the user chose; capture devices, controls and sequencers do not.
+TEST(SoundOutput, IsSeenOnlyWherePlaybackCanHappen) {
+    const morvek_testing::ScratchDir scratch;
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // under the scratch directory
+        const char* env_name = nullptr;
+        bool present;
+    };
+    const Case cases[] = {
+        {"nothing", {}, nullptr, false},
+        {"controls and a sequencer", {"snd/controlC0", "snd/seq", "snd/timer"}, nullptr, false},
+        {"a capture device", {"snd/pcmC0D0c"}, nullptr, false},
+        {"a playback device", {"snd/pcmC1D3p"}, nullptr, true},
+        {"PulseAudio", {"run/pulse/native"}, nullptr, true},
+        {"PipeWire", {"run/pipewire-0"}, nullptr, true},
+        {"a system-wide server", {"system/pulse"}, nullptr, true},
+        {"OSS", {"dsp"}, nullptr, true},
+        {"a chosen driver", {}, "SDL_AUDIODRIVER", true},
+        {"a server named", {}, "PULSE_SERVER", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const morvek_testing::ScratchDir root;
+        fs::create_directories(root / "snd");
+        fs::create_directories(root / "run");
+        for (const std::string& f : c.files) {
+            fs::create_directories((root / f).parent_path());
+            std::ofstream(root / f) << "";
+        }
+        ScopedEnv env;
+        env.set("SDL_AUDIODRIVER", nullptr);
+        env.set("PULSE_SERVER", nullptr);
+        env.set("XDG_RUNTIME_DIR", (root / "run").c_str());
+        if (c.env_name) env.set(c.env_name, "x");
+        const engine::sdl::SoundPlaces places{(root / "snd").string(), (root / "dsp").string(),
+                                              (root / "system/pulse").string()};
+        EXPECT_EQ(engine::sdl::sound_output_present(places), c.present);
+    }
+}
+
+// On a machine with no sound at all the open says one quiet line and leaves the sound
+// library unasked, so none of its complaints reach the terminal.
+TEST(NoAudioDevice, WithNoneToBeSeenTheOpenIsQuiet) {
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", nullptr);
+    env.set("PULSE_SERVER", nullptr);
+    const morvek_testing::ScratchDir run;
+    env.set("XDG_RUNTIME_DIR", run.path().c_str());
+    if (engine::sdl::sound_output_present()) GTEST_SKIP() << "this machine can play sound";
+    engine::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    engine::sdl::SdlAudio audio;
+    const bool opened = audio.open();
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_TRUE(log.contains("no sound device"));
+    EXPECT_EQ(written.find("ALSA"), std::string::npos) << written;
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 
 }  // namespace
