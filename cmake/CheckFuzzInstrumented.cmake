@@ -1,6 +1,13 @@
-# cmake -DFUZZER=path -DSOURCES="a.cpp;b.cpp" -P CheckFuzzInstrumented.cmake
+# cmake -DFUZZER=path -DSOURCES="a.cpp;b.cpp" -DSYMBOLIZER=path -P CheckFuzzInstrumented.cmake
 # Runs a fuzz target on one empty input and fails unless its coverage report names every
-# given source file: code built without the coverage hooks is invisible to the fuzzer.
+# given source file: code built without the coverage hooks is invisible to the fuzzer. The
+# report names files through llvm-symbolizer; without it every file would seem unhooked.
+if(NOT SYMBOLIZER OR NOT EXISTS "${SYMBOLIZER}")
+  message(FATAL_ERROR "${FUZZER}: the coverage report needs llvm-symbolizer, which is not "
+                      "installed (${SYMBOLIZER}); install llvm-14 (scripts/install-deps test) "
+                      "and configure the build again")
+endif()
+set(ENV{ASAN_SYMBOLIZER_PATH} "${SYMBOLIZER}")
 execute_process(COMMAND ${FUZZER} -runs=1 -print_coverage=1
                 OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)

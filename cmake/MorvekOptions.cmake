@@ -64,11 +64,19 @@ function(morvek_add_fuzzer)
   endif()
   add_test(NAME ${F_NAME}_smoke COMMAND ${F_NAME} ${_args})
   set_tests_properties(${F_NAME}_smoke PROPERTIES LABELS fuzz)
+  if(MORVEK_SYMBOLIZER)
+    set_tests_properties(${F_NAME}_smoke PROPERTIES
+      ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${MORVEK_SYMBOLIZER}")
+  endif()
   # Inputs that once failed, kept in fuzz/regressions/NAME/, run once each.
   file(GLOB _regressions CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/regressions/${F_NAME}/*)
   if(_regressions)
     add_test(NAME ${F_NAME}_regressions COMMAND ${F_NAME} ${_regressions})
     set_tests_properties(${F_NAME}_regressions PROPERTIES LABELS fuzz)
+    if(MORVEK_SYMBOLIZER)
+      set_tests_properties(${F_NAME}_regressions PROPERTIES
+        ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${MORVEK_SYMBOLIZER}")
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY MORVEK_FUZZ_TARGETS ${F_NAME})
 endfunction()
@@ -109,6 +117,21 @@ function(morvek_instrument_fuzzed_libraries)
   endwhile()
 endfunction()
 
+# The fuzzers' coverage report names files only through llvm-symbolizer (package llvm-14),
+# which gives the sanitizer reports their function names too. Debian's llvm-14 installs it
+# under a versioned name only; the unversioned one comes with the "llvm" package.
+if(MORVEK_FUZZ OR MORVEK_SANITIZE)
+  string(REGEX MATCH "^[0-9]+" _clang_major "${CMAKE_CXX_COMPILER_VERSION}")
+  find_program(MORVEK_SYMBOLIZER NAMES llvm-symbolizer llvm-symbolizer-${_clang_major}
+    HINTS /usr/lib/llvm-${_clang_major}/bin
+    DOC "llvm-symbolizer, for the fuzzers' coverage report and the sanitizers' stack frames")
+  if(NOT MORVEK_SYMBOLIZER)
+    message(WARNING "no llvm-symbolizer: sanitizer reports will name no functions and the "
+                    "fuzzers' coverage tests fail; install llvm-${_clang_major} "
+                    "(scripts/install-deps test)")
+  endif()
+endif()
+
 # morvek_expect_fuzz_coverage(NAME fuzzer SOURCES src/...cpp ...): a test that the fuzzer's
 # coverage reaches into those sources of the libraries it tests.
 function(morvek_expect_fuzz_coverage)
@@ -116,8 +139,16 @@ function(morvek_expect_fuzz_coverage)
   list(TRANSFORM F_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
   add_test(NAME ${F_NAME}_instrumented
            COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> "-DSOURCES=${F_SOURCES}"
+                   "-DSYMBOLIZER=${MORVEK_SYMBOLIZER}"
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckFuzzInstrumented.cmake)
   set_tests_properties(${F_NAME}_instrumented PROPERTIES LABELS fuzz)
+  # Without the symbolizer the check must say so, not report missing coverage hooks.
+  add_test(NAME ${F_NAME}_instrumented_names_a_missing_symbolizer
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> "-DSOURCES=${F_SOURCES}"
+                   -DSYMBOLIZER=/nonexistent/llvm-symbolizer
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckFuzzInstrumented.cmake)
+  set_tests_properties(${F_NAME}_instrumented_names_a_missing_symbolizer PROPERTIES LABELS fuzz
+    PASS_REGULAR_EXPRESSION "needs llvm-symbolizer, which is not installed")
 endfunction()
 
 # morvek_add_benchmark(NAME name SOURCES ... LIBS ...): a Google Benchmark executable.
