@@ -53,9 +53,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # Debian wants a copyright file and a changelog, compressed, in the package's doc folder.
 set(_deb_doc ${PROJECT_BINARY_DIR}/debian-doc)
 file(READ ${PROJECT_SOURCE_DIR}/resources/CREDITS.md _credits)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
 file(WRITE ${_deb_doc}/copyright
      "Morvek\n\nCopyright 2026 the Morvek developers.\n\n"
-     "The program and the resources drawn or written for it are the Morvek developers' work.\n"
+     "The program and the resources drawn or written for it are the Morvek developers' work,\n"
+     "under the MIT licence:\n\n${_license}\n"
      "The resources made from openly licensed sources, and their licences:\n\n${_credits}")
 file(WRITE ${_deb_doc}/changelog
      "morvek (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
