@@ -104,8 +104,10 @@ TEST_F(GameProgram, RetriedAndResumedLevelsShowTheDealtBoard) {
              resumed.string());
     ASSERT_EQ(again.code, 0) << again.output;
     ASSERT_GT(read_file(dealt).size(), 1000u);
-    EXPECT_TRUE(read_file(retried) == read_file(dealt)) << "the retried board differs from the dealt one";
-    EXPECT_TRUE(read_file(resumed) == read_file(dealt)) << "the resumed board differs from the dealt one";
+    EXPECT_TRUE(read_file(retried) == read_file(dealt))
+        << "the retried board differs from the dealt one";
+    EXPECT_TRUE(read_file(resumed) == read_file(dealt))
+        << "the resumed board differs from the dealt one";
 }
 
 // The rule: the game keeps the portrait view it started with, and a resized window shows all

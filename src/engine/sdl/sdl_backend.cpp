@@ -43,6 +43,18 @@ SDL_BlendMode sdl_blend(BlendMode blend) {
     return SDL_BLENDMODE_BLEND;
 }
 
+bool set_in_env(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+// Wayland finds its compositor only through these; without them its client library just
+// prints "XDG_RUNTIME_DIR is invalid" when SDL tries it.
+bool wayland_reachable() {
+    return set_in_env("WAYLAND_DISPLAY") || set_in_env("WAYLAND_SOCKET") ||
+           set_in_env("XDG_RUNTIME_DIR");
+}
+
 bool is_windowless_driver(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy";
 }
@@ -124,6 +136,13 @@ bool SdlBackend::init_video() {
     if (options_.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A phone's back key must reach us as a key, not end the program.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifdef __linux__
+    // The drivers that can show a window, in SDL's order, but for a Wayland that cannot be
+    // there; SDL_VIDEODRIVER, when given, still decides.
+    if (!options_.hidden) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland_reachable() ? nullptr : "x11,kmsdrm");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string name = driver ? driver : "";

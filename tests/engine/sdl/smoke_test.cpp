@@ -147,13 +147,19 @@ TEST_F(MorvekProgram, TinyWindowIsRaisedToTheMinimum) {
 
 // Where a window cannot be shown, SDL would fall back to drawing offscreen and the program
 // would run unseen until killed.
+// Nor does a Wayland that cannot be there complain (its library would, about
+// XDG_RUNTIME_DIR).
 TEST_F(MorvekProgram, NoDisplayFailsAndSaysHowToRunHeadless) {
-    const RunResult r = run("--frames 2 --view background/background_menu.jpg",
-                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                            "XDG_RUNTIME_DIR=/nonexistent");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    for (const char* runtime : {"XDG_RUNTIME_DIR=/nonexistent", "-u XDG_RUNTIME_DIR"}) {
+        SCOPED_TRACE(runtime);
+        const RunResult r =
+            run("--frames 2 --view background/background_menu.jpg",
+                std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + runtime);
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
+    }
 }
 
 // A driver that cannot open would warn if the program tried.
