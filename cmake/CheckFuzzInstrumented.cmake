@@ -3,9 +3,9 @@
 # given source file: code built without the coverage hooks is invisible to the fuzzer. The
 # report names files through llvm-symbolizer; without it every file would seem unhooked.
 if(NOT SYMBOLIZER OR NOT EXISTS "${SYMBOLIZER}")
-  message(FATAL_ERROR "${FUZZER}: the coverage report needs llvm-symbolizer, which is not "
-                      "installed (${SYMBOLIZER}); install llvm-14 (scripts/install-deps test) "
-                      "and configure the build again")
+  message(FATAL_ERROR "no llvm-symbolizer (${SYMBOLIZER}): the coverage report of ${FUZZER} "
+                      "names files through it; install llvm-14 (scripts/install-deps test) and "
+                      "configure the build again")
 endif()
 set(ENV{ASAN_SYMBOLIZER_PATH} "${SYMBOLIZER}")
 execute_process(COMMAND ${FUZZER} -runs=1 -print_coverage=1

@@ -148,7 +148,7 @@ function(morvek_expect_fuzz_coverage)
                    -DSYMBOLIZER=/nonexistent/llvm-symbolizer
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckFuzzInstrumented.cmake)
   set_tests_properties(${F_NAME}_instrumented_names_a_missing_symbolizer PROPERTIES LABELS fuzz
-    PASS_REGULAR_EXPRESSION "needs llvm-symbolizer, which is not installed")
+    PASS_REGULAR_EXPRESSION "no llvm-symbolizer")
 endfunction()
 
 # morvek_add_benchmark(NAME name SOURCES ... LIBS ...): a Google Benchmark executable.

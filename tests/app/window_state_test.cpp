@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scratch_dir.h"
 #include "window_state.h"
 
 namespace {
@@ -13,15 +14,12 @@ namespace fs = std::filesystem;
 using engine::sdl::WindowPlacement;
 
 TEST(WindowState, WrittenThenReadBack) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("morvek_window_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string data = dir.string() + "/";
+    const morvek_testing::ScratchDir dir;
+    const std::string data = dir.path();
     EXPECT_FALSE(app::read_window_state(data));
     const WindowPlacement p{-20, 35, 540, 900, true, true};
     ASSERT_TRUE(app::write_window_state(data, p));
     EXPECT_EQ(app::read_window_state(data), p);
-    fs::remove_all(dir);
 }
 
 TEST(WindowState, DamagedTextIsNoWindow) {
