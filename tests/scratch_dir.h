@@ -22,12 +22,14 @@ public:
     }
     ~ScratchDir() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (!path_.empty() && !kept_) std::filesystem::remove_all(path_, ec);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::string& path() const { return path_; }
+    // Left in place when the test ends, for a person to look at what a failure made.
+    void keep() { kept_ = true; }
     // A name inside the directory.
     std::filesystem::path operator/(const std::string& name) const {
         return std::filesystem::path(path_) / name;
@@ -35,6 +37,7 @@ public:
 
 private:
     std::string path_;
+    bool kept_ = false;
 };
 
 }  // namespace morvek_testing

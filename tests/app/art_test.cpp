@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,16 +63,8 @@ Pixels load(const fs::path& png) {
 
 class ArtTest : public ::testing::TestWithParam<Art> {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("morvek_art_" + std::to_string(getpid()) + "_" + std::to_string(index++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static inline int index = 0;
-    fs::path dir;
+    morvek_testing::ScratchDir scratch{"morvek-art-"};
+    const fs::path dir = scratch.path();
 };
 
 TEST_P(ArtTest, FreshPictureEqualsTheCommittedOne) {
@@ -104,7 +98,7 @@ TEST_P(ArtTest, FreshPictureEqualsTheCommittedOne) {
     }
     EXPECT_EQ(differing, 0u) << art.file << ": the largest difference is " << worst
                              << " of 255 (fresh picture kept in " << fresh << ")";
-    if (differing) dir.clear();  // keep it to look at
+    if (differing) scratch.keep();  // to look at
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, ArtTest, ::testing::ValuesIn(kArt),
