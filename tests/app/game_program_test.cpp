@@ -176,7 +176,7 @@ TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
          "[game_level]4[game_level][row_count]100000000[row_count]"
          "[column_count]100000000[column_count][screen_map]1[screen_map]"},
     };
-    const std::string begin = read(data / "llk_save_continue_1_begin");
+    const std::string begin = read_file(data / "llk_save_continue_1_begin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The begin slot, intact, holds the same start: the level resumes from it.
@@ -185,7 +185,7 @@ TEST_F(GameProgram, DamagedFilesGiveAFreshGame) {
         const RunResult resumed = play("wait 2.5, tap button_play1, wait 0.6, state");
         ASSERT_EQ(states(resumed.output).size(), 1u) << resumed.output;
         EXPECT_EQ(field(states(resumed.output)[0], "level"), "2") << resumed.output;
-        EXPECT_EQ(read(data / "llk_save_continue_1_continue"), begin);
+        EXPECT_EQ(read_file(data / "llk_save_continue_1_continue"), begin);
 
         std::ofstream(data / "llk_save_continue_1_continue", std::ios::binary) << c.save;
         std::ofstream(data / "llk_save_continue_1_begin", std::ios::binary) << c.save;
