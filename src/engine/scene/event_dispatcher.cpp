@@ -181,6 +181,7 @@ void EventDispatcher::dispatch_key(InputEvent::Type phase, int key) {
         const auto handler = phase == InputEvent::Type::key_pressed ? listener->on_key_pressed
                                                                     : listener->on_key_released;
         if (handler) handler(key);
+        if (listener->swallows_keys()) return;
     }
 }
 

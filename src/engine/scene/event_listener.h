@@ -62,6 +62,14 @@ public:
 
     std::function<void(int key)> on_key_pressed;
     std::function<void(int key)> on_key_released;
+
+    // A swallowing listener (a modal overlay) is the last one to hear a key: the listeners
+    // under it get nothing while it is active.
+    bool swallows_keys() const { return swallow_keys_; }
+    void set_swallow_keys(bool swallow) { swallow_keys_ = swallow; }
+
+private:
+    bool swallow_keys_ = false;
 };
 
 }  // namespace engine

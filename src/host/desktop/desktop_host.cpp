@@ -43,7 +43,7 @@ void DesktopHost::call_void(std::string_view method) {
     } else if (method == "of_goole_show") {
         show_leaderboard();
     } else if (method == "of_rate") {
-        print_("Thank you for wanting to rate Morvek! The desktop version has no store page.");
+        show({"Thank you for rating!\nThe desktop version\nhas no store page.", kRateSeconds});
     } else if (method == "of_mail") {
         print_(
             "Suggestions are welcome: the desktop version cannot send mail, "

@@ -42,7 +42,7 @@ public:
     // Debug-level log lines (analytics, notices). Default: the platform log when built with
     // the engine, else nothing.
     void set_debug_log(Line log) { debug_log_ = std::move(log); }
-    // Lines for the player (rating, mail). Default: standard output.
+    // Lines for the player (mail). Default: standard output.
     void set_print(Line print) { print_ = std::move(print); }
 
     bool overlay_open() const { return *overlay_open_; }
@@ -54,7 +54,9 @@ public:
                          std::int64_t b) override;
 
     static constexpr double kAdSeconds = 2.0;
-    static constexpr double kLeaderboardSeconds = 3.0;
+    static constexpr double kRateSeconds = 2.5;
+    // The best scores are read at the player's pace: they stay until dismissed.
+    static constexpr double kLeaderboardSeconds = 0;
 
 private:
     void exit_program();

@@ -6,6 +6,10 @@
 #include "engine/scene/director.h"
 #include "engine/scene/event_listener.h"
 #include "engine/core/file_utils.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/core/key_codes.h"
+#include "engine/widgets/image_view.h"
 #include "engine/widgets/text_bmfont.h"
 #include "host/desktop/dot_font.h"
 
@@ -15,8 +19,14 @@ namespace {
 constexpr engine::Color4 kBackdrop{0, 0, 0, 170};
 constexpr engine::Color4 kPanel{40, 44, 60, 235};
 constexpr engine::Color4 kInk{255, 236, 170, 255};
-// The game's text font when the resources have it; the built-in dots otherwise.
+// The game's text font and dialog art when the resources have them (the game has loaded its
+// interface atlas); the built-in dots and plain boxes otherwise.
 constexpr const char* kFont = "fonts/font_text.fnt";
+constexpr const char* kBackdropFrame = "dim.png";
+constexpr const char* kPanelFrame = "panel_dialog.png";
+constexpr const char* kCloseFrame = "btn_close.png";
+// The close mark's side, as a share of the panel's width.
+constexpr float kCloseShare = 0.15f;
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -47,7 +57,42 @@ void EngineOverlayLayer::on_enter() {
     touch->on_began = [](const engine::Touch&) { return true; };
     touch->on_ended = [this](const engine::Touch&) { remove_from_parent(); };
     engine::Director::instance().event_dispatcher().add_listener(touch, this);
+    // The back key closes the overlay and nothing else: it must not also pause or quit.
+    auto keys = engine::KeyListener::create();
+    keys->set_swallow_keys(true);
+    keys->on_key_released = [this](int key) {
+        if (key == engine::key_back) remove_from_parent();
+    };
+    engine::Director::instance().event_dispatcher().add_listener(keys, this);
+    if (!art_built_) add_art();
     if (!labels_built_ && engine::FileUtils::instance().exists(kFont)) add_labels();
+}
+
+void EngineOverlayLayer::add_art() {
+    const engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    if (!frames.contains(kBackdropFrame) || !frames.contains(kPanelFrame) ||
+        !frames.contains(kCloseFrame)) {
+        return;
+    }
+    art_built_ = true;
+    const engine::Rect panel = panel_rect();
+    auto picture = [&](const char* frame, engine::Rect at) {
+        engine::ImageView* image = engine::ImageView::create({"", frame, ""});
+        image->set_anchor_point({0, 0});
+        image->set_position(at.origin.x, at.origin.y);
+        image->set_content_size(at.size);
+        add_child(image);
+    };
+    picture(kBackdropFrame, {{0, 0}, content_size()});
+    picture(kPanelFrame, panel);
+    picture(kCloseFrame, close_rect());
+}
+
+engine::Rect EngineOverlayLayer::close_rect() const {
+    const engine::Rect panel = panel_rect();
+    const float side = panel.size.width * kCloseShare;
+    // Over the panel's top right corner, as the game's dialogs have it.
+    return {{panel.max_x() - side * 0.75f, panel.max_y() - side * 0.75f}, {side, side}};
 }
 
 void EngineOverlayLayer::add_labels() {
@@ -89,10 +134,24 @@ void EngineOverlayLayer::close_once() {
 }
 
 void EngineOverlayLayer::draw(const engine::DrawContext& context) {
-    add_rect(context, {{0, 0}, content_size()}, kBackdrop);
-    const engine::Rect panel = panel_rect();
-    add_rect(context, panel, kPanel);
-    if (!labels_built_) draw_text(context, panel);
+    if (!art_built_) {
+        add_rect(context, {{0, 0}, content_size()}, kBackdrop);
+        add_rect(context, panel_rect(), kPanel);
+        draw_close_mark(context);
+    }
+    if (!labels_built_) draw_text(context, panel_rect());
+}
+
+// A cross of dots in a box: the close mark where the game's art is missing.
+void EngineOverlayLayer::draw_close_mark(const engine::DrawContext& context) const {
+    const engine::Rect box = close_rect();
+    add_rect(context, box, kInk);
+    const float dot = box.size.width / 7;
+    for (int i = 1; i < 6; ++i) {
+        const float a = box.min_x() + dot * static_cast<float>(i);
+        add_rect(context, {{a, box.min_y() + dot * static_cast<float>(i)}, {dot, dot}}, kPanel);
+        add_rect(context, {{a, box.max_y() - dot * static_cast<float>(i + 1)}, {dot, dot}}, kPanel);
+    }
 }
 
 void EngineOverlayLayer::draw_text(const engine::DrawContext& context, engine::Rect panel) const {

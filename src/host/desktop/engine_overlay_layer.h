@@ -1,7 +1,7 @@
 #pragma once
-// The desktop host's placeholder screen: a dimmed full-screen layer with a panel and a
-// few lines of text in the game's font (built-in dots where the resources lack it). Swallows
-// every touch; a touch closes it.
+// The desktop host's placeholder screen: the game's dimmed backdrop and dialog panel with a
+// close mark and a few lines of text in the game's font (plain boxes and built-in dots where
+// the resources lack them). Swallows every touch and key; a touch or the back key closes it.
 
 #include <functional>
 #include <string>
@@ -26,7 +26,10 @@ public:
 private:
     void close_once();
     void add_labels();
+    void add_art();
     engine::Rect panel_rect() const;
+    engine::Rect close_rect() const;
+    void draw_close_mark(const engine::DrawContext& context) const;
     void add_rect(const engine::DrawContext& context, engine::Rect rect,
                   engine::Color4 color) const;
     void draw_text(const engine::DrawContext& context, engine::Rect panel) const;
@@ -34,6 +37,7 @@ private:
     std::vector<std::string> lines_;
     std::function<void()> closed_;
     bool labels_built_ = false;
+    bool art_built_ = false;
 };
 
 }  // namespace host

@@ -17,8 +17,10 @@ void EngineOverlayPresenter::show(const Overlay& overlay, std::function<void()> 
     auto* layer = engine::make_node<EngineOverlayLayer>(overlay.text, std::move(closed));
     layer->set_content_size(director.visible_size());
     scene->add_child(layer, kOverlayZOrder);
-    layer->run_action(engine::Sequence::create(
-        {engine::Delay::create(overlay.seconds), engine::RemoveSelf::create()}));
+    if (overlay.seconds > 0) {
+        layer->run_action(engine::Sequence::create(
+            {engine::Delay::create(overlay.seconds), engine::RemoveSelf::create()}));
+    }
 }
 
 }  // namespace host

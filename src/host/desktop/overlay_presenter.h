@@ -9,14 +9,15 @@ namespace host {
 
 struct Overlay {
     std::string text;      // lines separated by '\n'
-    double seconds = 2.0;  // on the engine clock
+    double seconds = 2.0;  // on the engine clock; 0: until the player dismisses it
 };
 
 class OverlayPresenter {
 public:
     virtual ~OverlayPresenter() = default;
-    // Shows the overlay over everything, swallowing touches, until its seconds have passed, the
-    // player touches it or its scene goes away; then calls closed exactly once.
+    // Shows the overlay over everything, swallowing touches and keys, until its seconds have
+    // passed, the player dismisses it (a touch, which it swallows, or the back key) or its
+    // scene goes away; then calls closed exactly once.
     virtual void show(const Overlay& overlay, std::function<void()> closed) = 0;
 };
 

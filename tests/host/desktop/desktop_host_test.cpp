@@ -122,11 +122,13 @@ TEST_F(DesktopHostTest, LeaderboardWithoutSourceShowsTheBestSubmittedScore) {
     EXPECT_EQ(presenter.shown[1].text, "Best scores\n300");
 }
 
-TEST_F(DesktopHostTest, RateAndMailPrintALineAndAnalyticsGoToTheDebugLog) {
+TEST_F(DesktopHostTest, RateShowsAShortOverlayMailPrintsALineAnalyticsGoToTheDebugLog) {
     PFJava::of_static_call_pubfun_void("of_rate");
     PFJava::of_static_call_pubfun_void("of_mail");
-    EXPECT_EQ(printed.size(), 2u);
-    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(printed.size(), 1u);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].text.rfind("Thank you", 0), 0u) << presenter.shown[0].text;
+    EXPECT_GT(presenter.shown[0].seconds, 0);
 
     debug.clear();
     PFJava::of_static_call_umeng_start(2007);
@@ -135,7 +137,7 @@ TEST_F(DesktopHostTest, RateAndMailPrintALineAndAnalyticsGoToTheDebugLog) {
     EXPECT_EQ(debug, (std::vector<std::string>{"analytics: of_umeng_start 2007",
                                                "analytics: of_umeng_fail 7",
                                                "analytics: of_umeng_use gift 1 1"}));
-    EXPECT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.size(), 1u);
 }
 
 TEST_F(DesktopHostTest, UnknownMethodsAndSignaturesAreHarmless) {

@@ -7,6 +7,10 @@
 #include "engine/core/file_utils.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/scene/scene.h"
+#include "engine/core/key_codes.h"
+#include "engine/draw/sprite_frame_cache.h"
+#include "engine/readers/plist_atlas.h"
+#include "engine/widgets/image_view.h"
 #include "engine/widgets/text_bmfont.h"
 #include "host/desktop/desktop_host.h"
 
@@ -88,6 +92,68 @@ TEST_F(EngineOverlayTest, TextUsesTheGameFontWhenTheResourcesHaveIt) {
         if (dynamic_cast<engine::TextBMFont*>(child)) ++labels;
     }
     EXPECT_GE(labels, 1u);
+}
+
+// The best scores are read at the player's pace: they stay until a click, which goes no
+// further, and the click after that reaches the game again.
+TEST_F(EngineOverlayTest, BestScoresStayUntilDismissedAndSwallowTheClosingClick) {
+    desktop.call_void("of_goole_show");
+    backend.run_for(30);
+    ASSERT_NE(overlay(), nullptr);
+    backend.tap({100, 100});
+    backend.step_frame();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(desktop.overlay_open());
+    EXPECT_EQ(touches_below, 0);
+    backend.tap({100, 100});
+    EXPECT_EQ(touches_below, 1);
+}
+
+// Escape closes the overlay before it does anything else: the game's back handler under it
+// does not hear it (it would pause or quit), and hears the next one.
+TEST_F(EngineOverlayTest, BackKeyClosesTheOverlayAndGoesNoFurther) {
+    int backs_below = 0;
+    auto keys = engine::KeyListener::create();
+    keys->on_key_released = [&](int key) { backs_below += key == engine::key_back; };
+    Director::instance().event_dispatcher().add_listener(keys, scene);
+    desktop.call_void("of_goole_show");
+    backend.step_frame();
+    backend.key(engine::key_back);
+    backend.step_frame();
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(backs_below, 0);
+    backend.key(engine::key_back);
+    EXPECT_EQ(backs_below, 1);
+}
+
+// An advertisement that ends by itself leaves the next tap to the game.
+TEST_F(EngineOverlayTest, TapAfterAnAdEndedReachesTheGame) {
+    desktop.call_void("of_show_full_ad_0");
+    backend.run_for(host::DesktopHost::kAdSeconds + 0.1);
+    ASSERT_EQ(overlay(), nullptr);
+    backend.tap({240, 400});
+    EXPECT_EQ(touches_below, 1);
+}
+
+// With the game's interface atlas loaded, the overlay is the game's own dialog: its dimmed
+// backdrop, panel and close mark.
+TEST_F(EngineOverlayTest, UsesTheGamesDialogArtAndCloseMark) {
+    engine::FileUtils::instance().set_resource_root(MORVEK_SOURCE_DIR "/resources");
+    ASSERT_GT(engine::load_sprite_frames("tex/ui_tex.plist"), 0u);
+    desktop.call_void("of_goole_show");
+    ASSERT_NE(overlay(), nullptr);
+    std::vector<const engine::ImageView*> images;
+    for (engine::Node* child : overlay()->children()) {
+        if (auto* image = dynamic_cast<engine::ImageView*>(child)) images.push_back(image);
+    }
+    const char* const expected[] = {"dim.png", "panel_dialog.png", "btn_close.png"};
+    ASSERT_EQ(images.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().find(expected[i]);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(images[i]->frame().valid()) << expected[i];
+        EXPECT_EQ(images[i]->frame().rect, frame->rect) << expected[i];
+    }
 }
 
 }  // namespace
