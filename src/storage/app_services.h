@@ -30,6 +30,8 @@ public:
     virtual Size visible_size() = 0;
     // Seconds since the Unix epoch, for seeds; a virtual clock may answer a repeatable value.
     virtual double wall_clock_seconds() = 0;
+    // A file in the writable directory was replaced by a save.
+    virtual void saved() {}
     // One line for the player's log (a save that failed); services without a log drop it.
     virtual void warn(const std::string& message) { (void)message; }
 

@@ -31,6 +31,12 @@ public:
         return {size.width, size.height};
     }
 
+    void saved() override {
+        if (engine::Backend* backend = engine::Director::instance().backend()) {
+            backend->writable_files_changed();
+        }
+    }
+
     void warn(const std::string& message) override {
         engine::log_warning("storage", message);
     }

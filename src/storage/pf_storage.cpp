@@ -26,6 +26,7 @@ void save_text(const std::string& path, const std::string& text) {
             ": progress is not kept until saving works again");
     }
     failing = !saved;
+    if (saved) AppServices::current().saved();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every folder of src/ and app/ with the project headers it may include, so that each layer
 // depends only on the layers under it: app -> scenes -> board -> ui -> model/storage/text/host ->
 // engine. The engine's core never reaches its backends, and SDL and JNI stay in the folders
-// made for them. A folder without a row fails, so a new folder gets its rule on day one.
+// made for them; the browser's differences (emscripten's headers) live in the SDL backend's
+// sdl_web files alone. A folder without a row fails, so a new folder gets its rule on day one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,9 +75,19 @@ bool allowed_by(const Prefixes& allowed, const std::string& name) {
                        [&](const std::string& p) { return name.starts_with(p); });
 }
 
+// The one place where the SDL backend meets the browser.
+bool is_web_port(const std::string& file) {
+    return file.starts_with("src/engine/sdl/sdl_web.");
+}
+
 // What one include line breaks, or empty.
-std::string fault(const Rule& rule, const fs::path& dir, char open, const std::string& name) {
+std::string fault(const Rule& rule, const fs::path& root, const std::string& file, char open,
+                  const std::string& name) {
+    const fs::path dir = (root / file).parent_path();
     if (name.starts_with("SDL")) return rule.sdl ? "" : "SDL outside the backends";
+    if (name.starts_with("emscripten")) {
+        return is_web_port(file) ? "" : "emscripten outside the SDL backend's web port";
+    }
     if (name == "jni.h") return rule.jni ? "" : "JNI outside the JNI host";
     if (open == '<') return "";
     if (name.starts_with("..") || name.starts_with("/")) return "relative include";
@@ -96,8 +107,8 @@ std::vector<std::string> offenders(const fs::path& root) {
         if (!fs::is_directory(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             if (!entry.is_regular_file() || !is_source(entry.path())) continue;
-            const fs::path dir = entry.path().parent_path();
-            const std::string folder = fs::relative(dir, root).generic_string();
+            const std::string folder =
+                fs::relative(entry.path().parent_path(), root).generic_string();
             const std::string file = fs::relative(entry.path(), root).generic_string();
             const auto rule = rules().find(folder);
             if (rule == rules().end()) {
@@ -109,7 +120,8 @@ std::vector<std::string> offenders(const fs::path& root) {
             for (int number = 1; std::getline(in, line); ++number) {
                 std::smatch m;
                 if (!std::regex_search(line, m, include)) continue;
-                const std::string why = fault(rule->second, dir, m[1].str()[0], m[2].str());
+                const std::string why =
+                    fault(rule->second, root, file, m[1].str()[0], m[2].str());
                 if (!why.empty()) {
                     out.push_back(file + ":" + std::to_string(number) + ": " + m[2].str() +
                                   " (" + why + ")");
@@ -152,6 +164,8 @@ TEST(Layering, PlantedOffencesAreAllListed) {
           "#include \"../model/pr.h\"\n");
     write("src/engine/scene/b.h", "#include \"engine/sdl/sdl_backend.h\"\n#include <jni.h>\n");
     write("src/engine/sdl/c.cpp", "#include <SDL.h>\n#include \"engine/sdl/c.h\"\n");
+    write("src/engine/sdl/sdl_web.cpp", "#include <emscripten/html5.h>\n");
+    write("src/engine/sdl/sdl_backend.cpp", "#include <emscripten.h>\n");
     write("src/gadgets/d.cpp", "#include <vector>\n");
     write("app/e.cpp", "#include \"scenes/layer_menu.h\"\n#include <SDL.h>\n");
 
@@ -159,6 +173,8 @@ TEST(Layering, PlantedOffencesAreAllListed) {
                                    "src/engine/scene/b.h:1: engine/sdl/sdl_backend.h (a layer "
                                    "this folder may not use)",
                                    "src/engine/scene/b.h:2: jni.h (JNI outside the JNI host)",
+                                   "src/engine/sdl/sdl_backend.cpp:1: emscripten.h (emscripten "
+                                   "outside the SDL backend's web port)",
                                    "src/gadgets/d.cpp: no layering rule for src/gadgets",
                                    "src/ui/a.cpp:5: board/panel_up.h (a layer this folder may "
                                    "not use)",

@@ -79,6 +79,9 @@ public:
     virtual AudioEngine& audio() = 0;
     // Ends with a path separator.
     virtual std::string writable_directory() = 0;
+    // A file in the writable directory was replaced. A backend whose directory lives in
+    // memory (a browser's) makes the change lasting; the others need nothing.
+    virtual void writable_files_changed() {}
     // Writes the last presented frame as PNG; false when it cannot.
     virtual bool screenshot(const std::string& png_path) = 0;
 };

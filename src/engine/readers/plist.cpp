@@ -2,10 +2,15 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <version>
 
 #include "engine/core/log.h"
 #include "engine/readers/reader_log.h"
@@ -36,9 +41,26 @@ bool parse_int64(std::string_view text, std::int64_t& out) {
 bool parse_finite_double(std::string_view text, double& out) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+#if defined(__cpp_lib_to_chars)
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return !text.empty() && ec == std::errc{} && ptr == end && std::isfinite(out);
+#else
+    // A library without from_chars for doubles (the browser build's libc++): strtod takes
+    // the same decimal forms once its extras (signs, hexadecimal, words) are kept out. The
+    // program never changes the C locale.
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                          text.front() == '-' || text.front() == '.')) {
+        return false;
+    }
+    if (text.size() > 1 && (text[1] == '+' || text[1] == '-')) return false;
+    if (text.find_first_of("xXiInN") != std::string_view::npos) return false;
+    const std::string copy(text);
+    char* stop = nullptr;
+    errno = 0;
+    out = std::strtod(copy.c_str(), &stop);
+    return errno == 0 && stop == copy.c_str() + copy.size() && std::isfinite(out);
+#endif
 }
 
 int base64_digit(char c) {

@@ -320,6 +320,19 @@ void SdlBackend::redraw() {
     present();
 }
 
+Vec2 SdlBackend::window_point(Vec2 p) const {
+    if (!window_ || drawable_.width <= 0 || drawable_.height <= 0 || output_.width <= 0 ||
+        output_.height <= 0) {
+        return p;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float px = static_cast<float>(letterbox_.x) + p.x * static_cast<float>(letterbox_.w) / drawable_.width;
+    const float py = static_cast<float>(letterbox_.y) +
+                     (drawable_.height - p.y) * static_cast<float>(letterbox_.h) / drawable_.height;
+    return {px * static_cast<float>(ww) / output_.width, py * static_cast<float>(wh) / output_.height};
+}
+
 bool SdlBackend::use_frame_target() {
     if (!frame_target_ && output_ != drawable_) {
         frame_target_ = SDL_CreateTexture(
@@ -594,6 +607,10 @@ std::string SdlBackend::writable_directory() {
     if (!found.path.empty()) writable_ = with_separator(found.path);
 #endif
     return writable_;
+}
+
+void SdlBackend::writable_files_changed() {
+    if (options_.on_writable_files_changed) options_.on_writable_files_changed();
 }
 
 }  // namespace engine::sdl

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,9 @@ struct SdlOptions {
     float max_view_aspect = 0;
     // Writable directory; empty: SDL's per-user preference directory.
     std::string writable_directory;
+    // After a file there was replaced (the browser writes its directory back to lasting
+    // storage); may be empty.
+    std::function<void()> on_writable_files_changed;
 };
 
 // The pixels of a frame, RGBA rows top to bottom.
@@ -89,6 +93,9 @@ public:
     // The window's last place and size out of fullscreen, and whether it is fullscreen now:
     // what to remember for the next start.
     WindowPlacement placement() const;
+    // Where a view point (origin lower left) shows in the window, in window units from its
+    // top left: the inverse of how touches are mapped.
+    Vec2 window_point(Vec2 view_point) const;
 
     // Draws the last submitted list again and reads it back. The list must still be alive
     // (the director's own list always is).
@@ -111,6 +118,7 @@ public:
     void poll_events(std::vector<InputEvent>& out) override;
     AudioEngine& audio() override { return audio_; }
     std::string writable_directory() override;
+    void writable_files_changed() override;
     bool screenshot(const std::string& png_path) override;
 
 private:
