@@ -6,149 +6,29 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const {
+  serve, launch, tempProfile, watch, state, until, nodeAt, click, openGame: open, startLevel,
+  linkOnePair,
+} = require('./game_page');
 
 const site = process.env.MORVEK_WEB_SITE;
-const chromium = process.env.MORVEK_CHROMIUM || '/usr/bin/chromium';
 const shotDir = process.env.MORVEK_WEB_SHOTS || '';
-
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-// A static server on a free localhost port, serving the site and nothing above it.
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    server.requests.push(name);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  server.requests = [];
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function launch(profile, extraArgs = []) {
-  return puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--window-size=480,800', ...extraArgs],
-    defaultViewport: { width: 480, height: 800 },
-  });
-}
 
 let server;
 let base;
 let browser;
 let page;
-let profiles = [];
+const profiles = [];
 const problems = [];  // console errors and page errors of the main page
-
-function tempProfile() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'morvek-web-test-'));
-  profiles.push(dir);
-  return dir;
-}
-
-function watch(p, into) {
-  p.on('console', (m) => { if (m.type() === 'error') into.push('console: ' + m.text()); });
-  p.on('pageerror', (e) => into.push('page: ' + e.message));
-}
-
-// The page's hook; null before the program runs.
-async function hook(p, fn, arg) {
-  return p.evaluate((name, a) => {
-    const M = window.Module;
-    if (!M || !M.calledRun || !M['_' + name]) return null;
-    return a === undefined ? M.ccall(name, 'string', [], [])
-                           : M.ccall(name, 'string', ['string'], [a]);
-  }, fn, arg);
-}
-
-async function state(p) {
-  const text = await hook(p, 'morvek_test_state');
-  return text ? JSON.parse(text) : null;
-}
-
-async function until(what, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-async function nodeAt(p, name) {
-  const text = await hook(p, 'morvek_test_node', name);
-  if (!text) return null;
-  const [x, y] = text.split(' ').map(Number);
-  return { x, y };
-}
-
-// Buttons fly in: a click waits until the button is on the canvas and keeps still.
-async function settledNode(p, name, seconds = 20) {
-  const size = p.viewport();
-  let last = null;
-  return until(name + ' on screen', async () => {
-    const at = await nodeAt(p, name);
-    const inside = at && at.x > 0 && at.y > 0 && at.x < size.width && at.y < size.height;
-    const still = inside && last && last.x === at.x && last.y === at.y;
-    last = at;
-    return still ? at : null;
-  }, seconds);
-}
-
-async function click(p, name, seconds = 20) {
-  const at = await settledNode(p, name, seconds);
-  await p.mouse.click(at.x, at.y);
-}
-
-async function openGame(p) {
-  await p.goto(base + '/morvek.html', { waitUntil: 'load' });
-  await settledNode(p, 'button_play2', 30);
-}
-
-// From the menu into a level of the Medium mode, playing.
-async function startLevel(p) {
-  await click(p, 'button_play2');
-  await click(p, 'button_play');
-  return until('the round to start', async () => {
-    const s = await state(p);
-    return s && s.scene === 'game' && s.playing ? s : null;
-  });
-}
-
-async function linkOnePair(p) {
-  const before = await state(p);
-  const text = await until('a linkable pair', () => hook(p, 'morvek_test_pair'));
-  const [x1, y1, x2, y2] = text.split(' ').map(Number);
-  await p.mouse.click(x1, y1);
-  await p.mouse.click(x2, y2);
-  return until('the pair to go', async () => {
-    const s = await state(p);
-    return s && (s.symbols <= before.symbols - 2 || s.level !== before.level) ? s : null;
-  });
-}
+const openGame = (p) => open(p, base);
 
 before(async () => {
   assert.ok(site && fs.existsSync(path.join(site, 'morvek.html')),
             'MORVEK_WEB_SITE must name a built site (scripts/web test)');
   server = await serve(path.resolve(site));
   base = 'http://127.0.0.1:' + server.address().port;
-  browser = await launch(tempProfile());
+  browser = await launch(tempProfile(profiles));
   page = await browser.newPage();
   watch(page, problems);
 });
@@ -236,7 +116,7 @@ test('a second tab of the game is refused and changes nothing', async () => {
 });
 
 test('without WebGL or lasting storage the game still plays, with one warning', async () => {
-  const bare = await launch(tempProfile(), ['--disable-3d-apis']);
+  const bare = await launch(tempProfile(profiles), ['--disable-3d-apis']);
   try {
     const p = await bare.newPage();
     const seen = [];

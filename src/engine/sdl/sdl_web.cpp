@@ -4,7 +4,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/application.h"
 #include "engine/sdl/sdl_backend.h"
@@ -35,6 +38,9 @@ struct Loop {
     Application* application = nullptr;
     SdlBackend* backend = nullptr;
     bool back_pending = false;  // a back step went to the game and has not been answered
+    // Milliseconds of script each frame took, since the last reset (for measuring).
+    std::vector<float> frame_ms;
+    std::string stats;
 };
 
 Loop& loop() {
@@ -84,7 +90,11 @@ void finish() {
 void frame(void*) {
     Loop& l = loop();
     if (!l.application) return;
+    const double start = emscripten_get_now();
     l.application->frame();
+    if (l.frame_ms.size() < 100000) {
+        l.frame_ms.push_back(static_cast<float>(emscripten_get_now() - start));
+    }
     if (!l.application->running()) finish();
 }
 
@@ -132,6 +142,27 @@ EMSCRIPTEN_KEEPALIVE void morvek_web_back() {
     using namespace engine::sdl::web;
     loop().back_pending = true;
     push_back_key();
+}
+
+// The frames' script times since the last reset, as JSON (milliseconds); reset starts anew.
+EMSCRIPTEN_KEEPALIVE const char* morvek_web_frame_stats(int reset) {
+    using namespace engine::sdl::web;
+    Loop& l = loop();
+    std::vector<float> ms = l.frame_ms;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (const float m : ms) sum += m;
+    const auto at = [&](double q) {
+        return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+    };
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%zu,\"mean\":%.3f,\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f}",
+                  ms.size(), ms.empty() ? 0.0 : sum / static_cast<double>(ms.size()), at(0.5),
+                  at(0.95), ms.empty() ? 0.0 : static_cast<double>(ms.back()));
+    l.stats = text;
+    if (reset) l.frame_ms.clear();
+    return l.stats.c_str();
 }
 
 }  // extern "C"
