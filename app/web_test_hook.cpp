@@ -53,7 +53,8 @@ const char* morvek_test_pair() {
     return reply.c_str();
 }
 
-// A JSON object: scene ("menu" or "game"), mode, level, score, cells left, playing, dialogs.
+// A JSON object: scene ("menu" or "game"), mode, level, score, cells left, playing, dialogs,
+// and the engine clock (seconds).
 const char* morvek_test_state() {
     LayerGame* game = app::running_game();
     long cells = 0;
@@ -69,12 +70,13 @@ const char* morvek_test_state() {
     char text[256];
     std::snprintf(text, sizeof text,
                   "{\"scene\":\"%s\",\"mode\":\"%s\",\"level\":%lld,\"score\":%lld,"
-                  "\"symbols\":%ld,\"playing\":%s,\"dialogs\":%lld}",
+                  "\"symbols\":%ld,\"playing\":%s,\"dialogs\":%lld,\"clock\":%.3f}",
                   game ? "game" : "menu", g ? g->mode.c_str() : "",
                   g ? static_cast<long long>(g->game_level) : 0,
                   g ? static_cast<long long>(g->score_current) : 0, cells,
-                  game && game->is_playing ? "true" : "false",
-                  g ? static_cast<long long>(g->dialog_count) : 0);
+                  game && game->is_playing() ? "true" : "false",
+                  g ? static_cast<long long>(g->dialog_count) : 0,
+                  engine::Director::instance().clock());
     reply = text;
     return reply.c_str();
 }

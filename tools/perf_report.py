@@ -383,6 +383,9 @@ def uncovered_programs(build_dir, programs):
     return [b for b in built if b not in covered]
 
 
+BROWSER_MARK = "<!-- browser figures: scripts/web perf -->"
+
+
 def markdown(programs, build_dir, repetitions, load, load_after):
     figures = {f.key: f for p in programs for f in p.figures}
     rows = [f for p in programs for f in p.figures if f.shown]
@@ -431,6 +434,14 @@ def main():
             document, why = run_program(p, a.build_dir, a.repetitions, log)
             fill(p, document, why)
     text = markdown(programs, a.build_dir, a.repetitions, load, os.getloadavg())
+    # The browser's figures come from `scripts/web perf`, which writes them after this mark.
+    try:
+        with open(a.output, encoding="utf-8") as f:
+            old = f.read()
+        if BROWSER_MARK in old:
+            text += "\n" + old[old.index(BROWSER_MARK):]
+    except FileNotFoundError:
+        pass
     with open(a.output, "w", encoding="utf-8") as f:
         f.write(text)
     print(text)

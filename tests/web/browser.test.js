@@ -55,7 +55,6 @@ test('a mode starts a level and a clicked linkable pair goes', async () => {
   const after1 = await linkOnePair(page);
   assert.equal(after1.symbols, s.symbols - 2);
   assert.ok(after1.score > s.score, 'a link scores');
-  if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web-level.png') });
 });
 
 test('the pause dialog opens and closes', async () => {
@@ -69,6 +68,8 @@ test('the pause dialog opens and closes', async () => {
     const s = await state(page);
     return s.dialogs === 0 && s.playing;
   });
+  // The level as a player sees it (MORVEK_WEB_SHOTS: docs/art/web_level.png was taken so).
+  if (shotDir) await page.screenshot({ path: path.join(shotDir, 'web_level.png') });
 });
 
 test('a reload resumes the saved game with its level and score', async () => {

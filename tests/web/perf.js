@@ -29,12 +29,19 @@ async function main() {
     // The playable menu as the desktop's launch benchmark has it: the first mode button
     // shown, timed from the page's start (navigation), checked at every animation frame.
     await page.evaluateOnNewDocument(() => {
+      // Also when the program started (its main() ran) and when the game's clock first moved.
+      window.morvekTimes = {};
       const check = () => {
         const M = window.Module;
-        if (M && M.calledRun && M._morvek_test_node &&
-            M.ccall('morvek_test_node', 'string', ['string'], ['button_play1'])) {
-          window.morvekMenuAt = performance.now();
-          return;
+        const t = window.morvekTimes;
+        if (M && M.calledRun && M._morvek_test_node) {
+          if (t.program === undefined) t.program = performance.now();
+          const s = JSON.parse(M.ccall('morvek_test_state', 'string', [], []));
+          if (t.game === undefined && s.clock > 0) t.game = performance.now();
+          if (M.ccall('morvek_test_node', 'string', ['string'], ['button_play1'])) {
+            t.menu = performance.now();
+            return;
+          }
         }
         requestAnimationFrame(check);
       };
@@ -42,10 +49,13 @@ async function main() {
     });
     await page.goto(base + '/morvek.html', { waitUntil: 'load' });
     await settledNode(page, 'button_play2', 30);
-    const menuMs = await page.evaluate(() => window.morvekMenuAt);
-    const runtimeMs = await page.evaluate(() => {
-      const e = performance.getEntriesByName(location.origin + '/morvek.data')[0];
-      return e ? e.responseEnd : null;
+    const times = await page.evaluate(() => {
+      const arrived = (name) => {
+        const e = performance.getEntriesByName(location.origin + '/' + name)[0];
+        return e ? e.responseEnd : null;
+      };
+      return { ...window.morvekTimes, js: arrived('morvek.js'), wasm: arrived('morvek.wasm'),
+               data: arrived('morvek.data') };
     });
     await startLevel(page);
     // Down to the last pair, then its link and what follows, frame by frame.
@@ -66,7 +76,7 @@ async function main() {
       const info = gl.getExtension('WEBGL_debug_renderer_info');
       return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
     });
-    console.log(JSON.stringify({ browser: version, renderer, parts, menuMs, dataArrivedMs: runtimeMs,
+    console.log(JSON.stringify({ browser: version, renderer, parts, times,
                                  frames, heapBytes: heap }, null, 1));
   } finally {
     await browser.close();
