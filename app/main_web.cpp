@@ -1,6 +1,9 @@
 // morvek in a browser: the game on the SDL backend's web port, its resources packed beside
 // the page, its saved games in the browser's storage. No command line: the page is the same
 // for every player.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -54,7 +57,12 @@ void start(bool lasting) {
     engine::FileUtils::instance().set_writable_path(program.backend->writable_directory());
     // One tab per browser holds the game (the page's lock), so what a killed save left is
     // nobody's.
-    remove_stale_temp_files(engine::FileUtils::instance().writable_path());
+    const int directory = ::open(engine::FileUtils::instance().writable_path().c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        remove_stale_temp_files(directory);
+        ::close(directory);
+    }
 #ifdef MORVEK_WITH_DESKTOP_HOST
     program.desktop.set_presenter(&program.presenter);
     program.desktop.set_exit_handler([] { engine::Director::instance().request_quit(); });
