@@ -10,7 +10,7 @@
 #include "engine/scene/director.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_web.h"
-#include "engine/services/file_utils.h"
+#include "engine/core/file_utils.h"
 #include "game_entry.h"
 #include "resource_root.h"
 #include "storage/file_replace.h"

@@ -11,7 +11,7 @@
 
 #include "engine/scene/application.h"
 #include "engine/sdl/sdl_backend.h"
-#include "engine/services/log.h"
+#include "engine/core/log.h"
 
 // EM_ASM's JavaScript names its arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
