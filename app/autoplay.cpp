@@ -72,10 +72,13 @@ void counting_sink(engine::LogLevel level, std::string_view tag, std::string_vie
 Autoplay::Autoplay(AutoplayOptions options, std::ostream& out)
     : options_(std::move(options)), out_(out), referee_(out), random_(options_.seed) {
     next_mode_ = options_.seed % options_.modes.size();
+    // From the start: a save can fail (and warn) before the first frame.
+    storage_warnings = 0;
+    previous_sink = engine::set_log_sink(counting_sink);
 }
 
 Autoplay::~Autoplay() {
-    if (started_) engine::set_log_sink(std::move(previous_sink));
+    engine::set_log_sink(std::move(previous_sink));
     set_fault(false);
 }
 
@@ -96,7 +99,6 @@ bool Autoplay::before_frame(double dt) {
         started_ = true;
         // Launch seeded the boards from the clock; from here on they follow the seed.
         std::srand(options_.seed);
-        previous_sink = engine::set_log_sink(counting_sink);
         apply_fault();
     }
     if (referee_.broken()) return false;
@@ -118,6 +120,7 @@ void Autoplay::after_frame(double dt) {
     const long won = referee_.figures().won;
     {
         const CheckTimer timer(figures_.check_seconds);
+        referee_.storage_warnings(storage_warnings);
         referee_.after_frame();
     }
     if (referee_.figures().won != won) failures_in_row_ = 0;
@@ -397,7 +400,6 @@ void Autoplay::set_fault(bool on) {
     } else {
         set_write_fault(WriteFault::none);
         const long warnings = storage_warnings - warnings_at_fault_;
-        figures_.storage_warnings += warnings;
         out_ << "fault over after level " << referee_.figures().levels << ", " << warnings
              << " storage warning" << (warnings == 1 ? "" : "s") << std::endl;
         if (warnings > 1) referee_.fail("a stretch of failing saves warned more than once");
@@ -418,7 +420,7 @@ void Autoplay::print_summary(double wall_seconds) {
          << f.continues_declined << " gifts " << f.gifts << " gifts_declined " << f.gifts_declined
          << " taps " << f.taps << " wrong_taps " << f.wrong_taps << " retries " << f.retries
          << " homes " << f.homes << " pauses " << f.pauses << " backgrounds " << f.backgrounds
-         << " switches " << f.switches << " storage_warnings " << f.storage_warnings << " frames "
+         << " switches " << f.switches << " storage_warnings " << storage_warnings << " frames "
          << f.frames << " game_seconds " << static_cast<long>(f.seconds) << " wall_seconds "
          << wall_seconds << " check_seconds " << f.check_seconds << " rss_kb first "
          << r.rss_first_kb << " last " << r.rss_last_kb << " peak " << r.rss_peak_kb << std::endl;

@@ -55,7 +55,6 @@ private:
         long switches = 0;
         long frames = 0;
         double seconds = 0;
-        long storage_warnings = 0;
         // Real seconds spent in the referee's checks: what the harness itself costs.
         double check_seconds = 0;
     };

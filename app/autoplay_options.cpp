@@ -46,6 +46,12 @@ std::string parse_save_fault(const std::string& text, SaveFault& out) {
     return {};
 }
 
+std::optional<WriteFault> parse_write_fault(const std::string& text) {
+    if (text == "open") return WriteFault::open;
+    if (text == "write") return WriteFault::write;
+    return std::nullopt;
+}
+
 std::string parse_modes(const std::string& text, std::vector<std::string>& out) {
     std::vector<std::string> modes;
     std::istringstream in(text);
@@ -73,7 +79,10 @@ std::string autoplay_help() {
            "  --extras            also pause, retry, go home, switch sound and music, and go\n"
            "                      to the background and back\n"
            "  --fault KIND:A-B    saves fail from level A to B of the run: read-only (the data\n"
-           "                      directory) or failing-writes (cut part way)\n";
+           "                      directory) or failing-writes (cut part way); with\n"
+           "                      MORVEK_SAVE_FAULT=open or =write in the environment, every\n"
+           "                      save of the run fails so, unknown to the autoplay, whose\n"
+           "                      checks must then go by the game's own warning\n";
 }
 
 }  // namespace app

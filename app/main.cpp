@@ -1,5 +1,6 @@
 // morvek: the desktop program. Runs the game, or with --view shows one resource.
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -7,10 +8,10 @@
 #include <vector>
 
 #include "autoplay.h"
-#include "engine/scene/director.h"
-#include "engine/sdl/sdl_backend.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "engine/sdl/sdl_backend.h"
 #include "game_entry.h"
 #include "options.h"
 #include "play_script.h"
@@ -18,6 +19,7 @@
 #include "run_plan.h"
 #include "scenes/required_layouts.h"
 #include "storage/data_directory_lock.h"
+#include "storage/storage_fault.h"
 #include "viewer_application.h"
 #include "window_state.h"
 
@@ -188,5 +190,14 @@ int main(int argc, char** argv) {
     engine::set_stderr_log_level(parsed.options.verbose ? engine::LogLevel::debug
                                                         : engine::LogLevel::warning);
     for (const std::string& w : parsed.warnings) std::cerr << "morvek: " << w << '\n';
+    if (const char* fault = std::getenv(app::kSaveFaultVariable)) {
+        const std::optional<WriteFault> kind = app::parse_write_fault(fault);
+        if (!kind) {
+            std::cerr << "morvek: " << app::kSaveFaultVariable << " wants open or write, got '"
+                      << fault << "'\n";
+            return 2;
+        }
+        set_write_fault(*kind);
+    }
     return run(parsed.options, argc > 0 ? argv[0] : "morvek");
 }

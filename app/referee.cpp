@@ -167,30 +167,63 @@ void Referee::check_saved_start() {
     const auto begin = load_slot(mode, "begin");
     const bool cont_holds = cont && *cont == round_.start;
     const bool begin_holds = begin && *begin == round_.start;
+    note_real_fault(cont_holds && begin_holds);
     if (cont_holds && begin_holds) {
         last_good_[mode] = round_.start;
-        faulted_since_good_[mode] = fault_;
+        faulted_since_good_[mode] = fault_ || real_fault_;
         in_step_[mode] = true;
         return;
     }
     if (fault_) ++failed_saves_;
-    if (fault_ || faulted_since_good_[mode]) {
-        const auto good = last_good_.find(mode);
-        if (good == last_good_.end()) return;
-        for (const auto* slot : {&cont, &begin}) {
-            if (!*slot || **slot != good->second) {
-                fail("saved game " + std::string(slot == &cont ? "continue" : "begin") +
-                     " of mode " + mode + " lost the last start that was saved (level " +
-                     std::to_string(good->second.game_level) + ")");
-            }
-        }
-        return;
-    }
+    if (fault_ || real_fault_ || faulted_since_good_[mode]) return check_fault_rule(cont, begin);
     if (!in_step_[mode] && (cont_holds || begin_holds)) return;
     const bool cont_wrong = !cont_holds;
     const auto& wrong = cont_wrong ? cont : begin;
     fail("saved game " + std::string(cont_wrong ? "continue" : "begin") + " of mode " + mode +
          (wrong ? " does not hold the level's start" : " does not load"));
+}
+
+// While saves fail, each slot holds the level's start (its save went through) or the last
+// start both were seen holding: the last complete save stays loadable.
+void Referee::check_fault_rule(const std::optional<LevelState>& cont,
+                               const std::optional<LevelState>& begin) {
+    const std::string& mode = round_.mode;
+    const auto good = last_good_.find(mode);
+    if (good == last_good_.end()) return;
+    for (const auto* slot : {&cont, &begin}) {
+        if (*slot && (**slot == round_.start || **slot == good->second)) continue;
+        fail("saved game " + std::string(slot == &cont ? "continue" : "begin") + " of mode " +
+             mode + " lost the last start that was saved (level " +
+             std::to_string(good->second.game_level) + ")");
+    }
+}
+
+void Referee::note_real_fault(bool in_step) {
+    if (!real_fault_) return;
+    if (!in_step) {
+        real_fault_modes_.insert(round_.mode);
+        return;
+    }
+    if (real_fault_modes_.empty() || real_fault_modes_.count(round_.mode)) {
+        out_ << "fault seen over: mode " << round_.mode << " saves again" << std::endl;
+        real_fault_ = false;
+        real_fault_modes_.clear();
+    }
+}
+
+void Referee::storage_warnings(long total) {
+    const long fresh = total - warnings_seen_;
+    warnings_seen_ = total;
+    // The autoplay counts the warnings of its own stretches.
+    if (fresh <= 0 || fault_) return;
+    if (!real_fault_) {
+        out_ << "fault seen: the game warned that saves fail" << std::endl;
+        real_fault_ = true;
+        real_fault_warnings_ = 0;
+        for (const GameMode& mode : game_modes()) faulted_since_good_[mode.id] = true;
+    }
+    real_fault_warnings_ += fresh;
+    if (real_fault_warnings_ > 1) fail("a stretch of failing saves warned more than once");
 }
 
 void Referee::check_best(const std::string& when) {

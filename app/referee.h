@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,13 @@ public:
     void check_hint(const std::vector<CellPoint>& hint);
     // A switch about to change ("music" or "sound"): its line goes out before the save.
     void switch_changing(const std::string& which, bool on);
-    // Saves fail from now on (a fault stretch) or work again.
+    // Saves fail from now on (a fault stretch of the autoplay's own) or work again.
     void set_fault(bool on);
+    // The storage warnings the log has carried so far. Called before each frame's checks: a
+    // warning outside the autoplay's own stretches is a real fault (a full disk, a read-only
+    // directory, a slot that cannot be replaced), and the game is then held to the fault
+    // rule, with one warning for the whole stretch.
+    void storage_warnings(long total);
     void fail(const std::string& what);
 
     bool broken() const { return !failure_.empty(); }
@@ -90,6 +96,9 @@ private:
     void watch_round(LayerGame& game);
     void end_round(const std::string& outcome, const std::string& then);
     void check_saved_start();
+    void check_fault_rule(const std::optional<LevelState>& cont,
+                          const std::optional<LevelState>& begin);
+    void note_real_fault(bool in_step);
     void check_best(const std::string& when);
     void check_board(const LayerGame& game);
     void check_dialogs();
@@ -111,6 +120,13 @@ private:
     std::map<std::string, bool> in_step_;
     long memory_baseline_kb_ = 0;
     long failed_saves_ = 0;
+    // A stretch of failing saves that the game announced by itself: open from its warning
+    // until a mode whose saves were seen failing in it (any mode, when none was) is seen with
+    // both slots holding its level's start again.
+    long warnings_seen_ = 0;
+    bool real_fault_ = false;
+    long real_fault_warnings_ = 0;
+    std::set<std::string> real_fault_modes_;
 };
 
 }  // namespace app

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "storage/app_services.h"
 #include "storage/file_replace.h"
@@ -13,20 +15,33 @@ bool is_plain_name(const std::string& name) {
 }
 
 // A failed save leaves the old document in use. The first failure of a stretch is one
-// warning, so the player learns that progress is not being kept; the game plays on, and the
-// next save that works ends the stretch.
-bool failing = false;
+// warning, so the player learns that progress is not being kept; the game plays on. A save
+// that works ends the stretch, except for a file that keeps failing while others save (a slot
+// that cannot be replaced, a directory in its place): that one warned once and stays quiet
+// until it saves again, or the player would be warned at every level.
+// Per directory: the warning names the directory, and one directory's saves say nothing of
+// another's.
+struct Stretch {
+    bool open = false;
+    std::set<std::string> failing;  // paths whose last save failed
+};
+std::map<std::string, Stretch> stretches;
 
 void save_text(const std::string& path, const std::string& text) {
     const bool saved = replace_file(path, text.c_str(), std::strlen(text.c_str()));
-    if (!saved && !failing) {
-        const std::size_t slash = path.rfind('/');
-        AppServices::current().warn(
-            "cannot save in " + (slash == std::string::npos ? path : path.substr(0, slash + 1)) +
-            ": progress is not kept until saving works again");
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? path : path.substr(0, slash + 1);
+    Stretch& stretch = stretches[directory];
+    if (saved) {
+        stretch.failing.erase(path);
+        stretch.open = false;
+        AppServices::current().saved();
+        return;
     }
-    failing = !saved;
-    if (saved) AppServices::current().saved();
+    if (!stretch.failing.insert(path).second || stretch.open) return;
+    stretch.open = true;
+    AppServices::current().warn("cannot save in " + directory +
+                                ": progress is not kept until saving works again");
 }
 
 }  // namespace

@@ -291,6 +291,101 @@ TEST_F(GameProgram, AutoplayThroughFailingSavesWarnsOnce) {
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+// The start a mode resumes after a run, by what the run's lines say: the last level begun,
+// the next one after a won level, level 1 after a lost level left for home.
+std::string resume_of(const std::string& output, const std::string& mode) {
+    std::string start;
+    for (const std::string& line : lines_of(output, "(begin|level)")) {
+        if (field(line, "mode") != mode) continue;
+        const std::string outcome = field(line, "outcome");
+        if (outcome.empty()) {
+            start = "level " + field(line, "level") + " score " + field(line, "score");
+        } else if (outcome == "won") {
+            start = "level " + std::to_string(std::stol(field(line, "level")) + 1) + " score " +
+                    field(line, "score");
+        } else if (outcome != "paused" && field(line, "then") == "home") {
+            start = "level 1 score 0";
+        }
+    }
+    return start;
+}
+
+// The start the run's first level of the mode began at.
+std::string first_begin(const std::string& output, const std::string& mode) {
+    for (const std::string& line : lines_of(output, "begin")) {
+        if (field(line, "mode") == mode) {
+            return "level " + field(line, "level") + " score " + field(line, "score");
+        }
+    }
+    return {};
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Real faults that the autoplay is not told of, met after a run that saved mode 3: the
+// referee must see the game's warning and hold it to the fault rule instead of exiting 3,
+// the game warns once for the whole stretch, and the last complete save still loads.
+TEST_F(GameProgram, AutoplayMeetsRealFaultsOfTheDataDirectory) {
+    // The superuser writes through a read-only mode: the storage layer's hook stands in.
+    const std::string read_only_env = ::geteuid() == 0 ? "MORVEK_SAVE_FAULT=open" : "";
+    const struct {
+        const char* attack;
+        std::function<std::string(const fs::path&)> spoil;  // gives the run's environment
+        bool saves_still_work;  // some saves go through (the slot beside the broken one)
+    } cases[] = {
+        {"a read-only data directory",
+         [&](const fs::path& d) {
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+             return read_only_env;
+         },
+         false},
+        {"a slot that is a directory",
+         [](const fs::path& d) {
+             fs::remove(d / "llk_save_continue_3_continue");
+             fs::create_directory(d / "llk_save_continue_3_continue");
+             return std::string();
+         },
+         true},
+        {"a full disk", [](const fs::path&) { return std::string("MORVEK_SAVE_FAULT=write"); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attack);
+        const fs::path d = dir / c.attack;
+        fs::create_directories(d);
+        const std::string on_d = "--headless --data-dir '" + d.string() + "' --autoplay ";
+        const RunResult clean = run(on_d + "--modes 3 --levels 3 --seed 5");
+        ASSERT_EQ(clean.code, 0) << clean.output;
+        const std::string saved = resume_of(clean.output, "3");
+        const std::string slot_before = read_file(d / "llk_save_continue_3_begin");
+        ASSERT_FALSE(saved.empty()) << clean.output;
+
+        const std::string env = c.spoil(d);
+        const RunResult faulted = run(on_d + "--levels 10 --seed 5", env);
+        fs::permissions(d, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(faulted.code, 0) << faulted.output;
+        EXPECT_NE(faulted.output.find(" storage_warnings 1 "), std::string::npos) << faulted.output;
+        EXPECT_EQ(count_of(faulted.output, "[warning]"), 1u) << faulted.output;
+        EXPECT_EQ(first_begin(faulted.output, "3"), saved) << faulted.output;
+        ASSERT_GE(count_of(faulted.output, "begin mode 3 "), 2u) << faulted.output;
+
+        // The next run, the fault gone (the directory stays), resumes the last complete save.
+        const std::string want = c.saves_still_work ? resume_of(faulted.output, "3") : saved;
+        if (!c.saves_still_work) {
+            EXPECT_EQ(read_file(d / "llk_save_continue_3_begin"), slot_before);
+        }
+        const RunResult after = run(on_d + "--modes 3 --levels 1 --seed 7");
+        EXPECT_EQ(after.code, 0) << after.output;
+        EXPECT_EQ(first_begin(after.output, "3"), want) << after.output;
+    }
+}
+
 TEST_F(GameProgram, AutoplayOptionsThatCannotBeMetSayWhy) {
     const struct {
         const char* args;

@@ -96,6 +96,27 @@ TEST(PfStorage, FailingSavesWarnOncePerStretch) {
     EXPECT_EQ(PF::read_string("ib_music"), "false");
 }
 
+// A slot that is a directory fails at every level start while the other slot saves: one
+// warning, not one a level, until that slot saves again.
+TEST(PfStorage, SlotThatIsADirectoryWarnsOnce) {
+    FakeServices services;
+    std::filesystem::create_directory(services.path("llk_save_continue_3_continue"));
+    for (int level = 0; level < 20; ++level) {
+        PF::save_string("llk_save_continue_3_continue", "level");
+        PF::save_string("llk_save_continue_3_begin", "level");
+        PF::save_string("llk_save_max_3", "1");
+    }
+    EXPECT_EQ(services.warnings.size(), 1u);
+    EXPECT_EQ(services.get("llk_save_continue_3_begin"), "level");
+    std::filesystem::remove(services.path("llk_save_continue_3_continue"));
+    PF::save_string("llk_save_continue_3_continue", "saved");
+    EXPECT_EQ(services.get("llk_save_continue_3_continue"), "saved");
+    // A new stretch, a new warning.
+    set_write_fault(WriteFault::write);
+    PF::save_string("llk_save_continue_3_continue", "cut");
+    EXPECT_EQ(services.warnings.size(), 2u);
+}
+
 // Another writer's temporary file, or a link planted where one was once made, is neither
 // used nor followed: the save makes a file of its own.
 TEST(PfStorage, TemporaryFilesAreOwnAndNeverFollowALink) {
