@@ -86,6 +86,20 @@ def build(out_dir, base, frames, extrude=False, quantize=True):
     return rects
 
 
+def build_subset(out_dir, base, source_base, rects, names):
+    """Writes out_dir/base.png and .plist holding frames of the atlas source_base already
+    written there, cut from its PNG, so each frame keeps exactly the pixels that atlas gives it
+    (after its palette); kept in true colour, since a new palette would change them. names maps
+    each new frame name to its name in the source atlas."""
+    with Image.open(os.path.join(out_dir, source_base + ".png")) as source:
+        source = source.convert("RGBA")
+        frames = []
+        for name, old in names.items():
+            x, y, w, h = rects[old]
+            frames.append((name, source.crop((x, y, x + w, y + h))))
+    return build(out_dir, base, frames, quantize=False)
+
+
 def save_png(im, path, quantize=True):
     """A 256-colour palette PNG (with alpha) keeps the repository small; soft glows that would
     band stay true colour."""

@@ -7,6 +7,7 @@ UI = "tex/ui_tex.plist"
 FX = "tex/effect_tex.plist"
 SYM = "tex/symbol_tex.plist"
 PAR = "tex/particle_tex.plist"
+LOAD = "tex/loading_tex.plist"  # the loading panel's own frames (gen_ui.py)
 F_TITLE = "fonts/font_title.fnt"
 F_TEXT = "fonts/font_text.fnt"
 F_NUM = "fonts/font_number.fnt"
@@ -58,8 +59,8 @@ def text(name, value, pos, font=F_TEXT, scale=HALF, **kw):
     return n
 
 
-def bar(name, pos, size, texture, percent=100):
-    return {"name": name, "type": "loading_bar", "texture": pic(texture), "percent": percent,
+def bar(name, pos, size, texture, percent=100, plist=UI):
+    return {"name": name, "type": "loading_bar", "texture": pic(texture, plist), "percent": percent,
             "direction": "left", "position": list(pos), "size": list(size)}
 
 
@@ -114,9 +115,9 @@ def loading():
             text("label_tagline", "link the fruit!", (0, -58), F_TEXT, 0.55),
         ]),
         text("label_loading", "Loading...", (240, 340), F_TEXT, 0.55),
-        image("sp_bar_back", "bar_back.png", (240, 300), (320, 30)),
-        bar("loadingbar_percent", (240, 300), (320, 30), "bar_load.png", 0),
-        image("sp_oriad", "ad_area.png", (240, 110), (320, 50)),
+        image("sp_bar_back", "loading_bar_back.png", (240, 300), (320, 30), LOAD),
+        bar("loadingbar_percent", (240, 300), (320, 30), "loading_bar_fill.png", 0, LOAD),
+        image("sp_oriad", "loading_ad_area.png", (240, 110), (320, 50), LOAD),
     ])
     save("csb_ui1/panel_loading.csb", doc(root))
 

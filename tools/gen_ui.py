@@ -118,6 +118,11 @@ def ad_area():
     return im
 
 
+# Frames of the loading panel's atlas and the ui_tex frames they copy.
+LOADING_FRAMES = {"loading_bar_back.png": "bar_back.png", "loading_bar_fill.png": "bar_load.png",
+                  "loading_ad_area.png": "ad_area.png"}
+
+
 def main():
     frames = []
     blue, blue_d = common.SKY, common.SKY_DARK
@@ -151,7 +156,10 @@ def main():
     frames.append(("bar_load.png", bar(300, 30, (255, 170, 50), (200, 100, 20))))
     frames.append(("dim.png", Image.new("RGBA", (8, 8), (30, 20, 10, 150))))
     frames.append(("ad_area.png", ad_area()))
-    atlas.build(common.res("tex"), "ui_tex", frames)
+    rects = atlas.build(common.res("tex"), "ui_tex", frames)
+    # The loading panel shows only these: with their own small atlas the first frame needs no
+    # ui_tex, which the menu's preload then decodes behind the loading bar.
+    atlas.build_subset(common.res("tex"), "loading_tex", "ui_tex", rects, LOADING_FRAMES)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/draw/texture_cache.h"
 #include "engine/headless/recording_audio.h"
 #include "engine/core/key_codes.h"
 #include "engine/widgets/loading_bar.h"
@@ -98,6 +99,24 @@ TEST_F(MenuTest, MenuComesWhenTheDelaysAreOverFrameByFrame) {
     while (!find("button_play1") && director().clock() < 5) backend->step_frame();
     EXPECT_GE(director().clock(), shipped_preload_seconds() - 1e-6);
     EXPECT_LT(director().clock(), shipped_preload_seconds() + 1.0 / 60);
+}
+
+// The first frame decodes only what the loading panel shows; the large atlases come in the
+// preload's steps behind the bar.
+TEST_F(MenuTest, FirstFrameDecodesOnlyWhatItShows) {
+    launch();
+    backend->step_frame();
+    const engine::TextureCache& textures = engine::TextureCache::instance();
+    EXPECT_NE(textures.find("tex/loading_tex.png"), nullptr);
+    for (const char* later : {"tex/ui_tex.png", "tex/particle_tex.png", "tex/map_tex.png",
+                              "tex/effect_tex.png", "background/background_menu.jpg"}) {
+        EXPECT_EQ(textures.find(later), nullptr) << later;
+    }
+    backend->run_for(shipped_preload_seconds() + 0.05);
+    ASSERT_NE(find("button_play1"), nullptr);
+    for (const char* preloaded : {"tex/ui_tex.png", "tex/particle_tex.png", "tex/map_tex.png"}) {
+        EXPECT_NE(textures.find(preloaded), nullptr) << preloaded;
+    }
 }
 
 struct BadList {
