@@ -167,7 +167,15 @@ void Referee::check_saved_start() {
     const auto begin = load_slot(mode, "begin");
     const bool cont_holds = cont && *cont == round_.start;
     const bool begin_holds = begin && *begin == round_.start;
-    note_real_fault(cont_holds && begin_holds);
+    // Slots that already held this start (a retry, or a resume at the mode's first level of
+    // the run) show nothing of whether saving works.
+    const auto good = last_good_.find(mode);
+    const bool saved_anew = good != last_good_.end() && good->second != round_.start;
+    if (!(cont_holds && begin_holds)) {
+        note_real_fault(false);
+    } else if (saved_anew) {
+        note_real_fault(true);
+    }
     if (cont_holds && begin_holds) {
         last_good_[mode] = round_.start;
         faulted_since_good_[mode] = fault_ || real_fault_;
@@ -198,9 +206,9 @@ void Referee::check_fault_rule(const std::optional<LevelState>& cont,
     }
 }
 
-void Referee::note_real_fault(bool in_step) {
+void Referee::note_real_fault(bool saved) {
     if (!real_fault_) return;
-    if (!in_step) {
+    if (!saved) {
         real_fault_modes_.insert(round_.mode);
         return;
     }

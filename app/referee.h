@@ -98,7 +98,8 @@ private:
     void check_saved_start();
     void check_fault_rule(const std::optional<LevelState>& cont,
                           const std::optional<LevelState>& begin);
-    void note_real_fault(bool in_step);
+    // A level start of round_.mode whose saves failed, or were seen to work.
+    void note_real_fault(bool saved);
     void check_best(const std::string& when);
     void check_board(const LayerGame& game);
     void check_dialogs();
