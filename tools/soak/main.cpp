@@ -1,7 +1,7 @@
 // morvek_soak: long runs of the morvek program through its autoplay. By default the soak:
 // levels of every mode on several screen sizes, the program restarted on the same data
-// directories between games, saved games spoiled and saves made to fail now and then, and
-// checks after every run. With --kill N, the kill test instead.
+// directories between games, saved games spoiled and saves made to fail now and then, a last
+// run on a real full disk (a tmpfs, as root), and checks after every run. With --kill N, the kill test instead.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,19 +16,27 @@ namespace {
 namespace fs = std::filesystem;
 
 void usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: morvek_soak [--levels N] [--per-run N] [--sizes WxH,...] [--seed S]\n"
-                 "                   [--kill N] [--save-share F] [--program PATH] [--dir DIR] [--keep]\n"
-                 "  --levels N      level ends to play in all (default 1000)\n"
-                 "  --per-run N     level ends of one run of the program (default 40)\n"
-                 "  --sizes LIST    screen sizes, each with its own data directory\n"
-                 "                  (default 480x800,720x1280,1080x1920,240x320)\n"
-                 "  --kill N        the kill test: N SIGKILLs during play instead\n"
-                 "  --save-share F  share of the kills aimed at a save (default 0.6)\n"
-                 "  --program PATH  the morvek program (default: the one built beside this)\n"
-                 "  --dir DIR       where data directories and logs go (default: a new\n"
-                 "                  temporary directory, removed when every check held)\n"
-                 "  --keep          keep that directory\n");
+    std::fprintf(
+        out,
+        "usage: morvek_soak [--levels N] [--per-run N] [--sizes WxH,...] [--seed S]\n"
+        "                   [--no-full-disk] [--kill N] [--save-share F] [--program PATH]\n"
+        "                   [--dir DIR] [--keep]\n"
+        "  --levels N      level ends to play in all (default 1000)\n"
+        "  --per-run N     level ends of one run of the program (default 40)\n"
+        "  --sizes LIST    screen sizes, each with its own data directory\n"
+        "                  (default 480x800,720x1280,1080x1920,240x320)\n"
+        "  --no-full-disk  leave out the last run, on a real full disk: a 1 MB tmpfs\n"
+        "                  mounted in DIR, full from the start, freed half way\n"
+        "%s"
+        "  --kill N        the kill test: N SIGKILLs during play instead\n"
+        "  --save-share F  share of the kills aimed at a save (default 0.6)\n"
+        "  --program PATH  the morvek program (default: the one built beside this)\n"
+        "  --dir DIR       where data directories and logs go (default: a new\n"
+        "                  temporary directory, removed when every check held)\n"
+        "  --keep          keep that directory\n",
+        ::geteuid() == 0 ? ""
+                         : "                  (not root now: only the superuser may mount it,\n"
+                           "                  so that run is skipped, with a line saying so)\n");
 }
 
 bool parse_long(const char* text, long& out, long low) {
@@ -58,6 +66,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--keep") {
             options.keep = true;
+        } else if (a == "--no-full-disk") {
+            options.full_disk = false;
         } else if (a == "--levels" && has_value && parse_long(argv[++i], n, 1)) {
             options.levels = n;
         } else if (a == "--per-run" && has_value && parse_long(argv[++i], n, 1)) {

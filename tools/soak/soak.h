@@ -16,6 +16,8 @@ struct SoakOptions {
     long levels = 1000;  // level ends in all
     long per_run = 40;   // level ends of one run of the program
     std::vector<std::string> sizes{"480x800", "720x1280", "1080x1920", "240x320"};
+    // A run on a real full disk (a small tmpfs; only as root) after the others.
+    bool full_disk = true;
     // Kill test.
     long kills = 0;  // non-zero: the kill test
     double save_share = 0.6;  // kills aimed at a save
