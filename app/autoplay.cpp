@@ -154,7 +154,7 @@ bool Autoplay::on_menu() {
     }
     if (referee_.figures().levels >= options_.levels) {
         // The back key on the menu asks the host to exit, as a player leaves.
-        press_key(engine::key_back);
+        press_key({engine::KeyCode::back});
         quitting_ = true;
         wait(0.5);
         return true;
@@ -343,7 +343,7 @@ void Autoplay::pause_now() {
     ++figures_.pauses;
     second_.reset();
     if (chance(0.5)) {
-        press_key(engine::key_back);
+        press_key({engine::KeyCode::back});
     } else {
         tap_button("button_pause");
     }

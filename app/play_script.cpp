@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <limits>
+#include <optional>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -36,19 +37,12 @@ bool parse_count(const std::string& text, long& out) {
     return parse_whole(text, 0, std::numeric_limits<long>::max(), out);
 }
 
-bool parse_key(const std::string& text, int& out) {
-    if (text == "back" || text == "escape") {
-        out = engine::key_back;
-        return true;
+std::string key_list() {
+    std::string out;
+    for (const engine::KeyName& k : engine::key_names()) {
+        out += (out.empty() ? "" : ", ") + std::string(k.name);
     }
-    if (text == "backspace") {
-        out = engine::key_backspace;
-        return true;
-    }
-    long code = 0;
-    if (!parse_count(text, code) || code > 1000) return false;
-    out = static_cast<int>(code);
-    return true;
+    return out;
 }
 
 // One step's words: a verb and at most one argument.
@@ -73,7 +67,9 @@ std::string parse_step(const std::string& word, const std::string& arg, PlayStep
         }
     } else if (word == "key") {
         step.kind = Kind::key;
-        if (!parse_key(arg, step.key)) return needs("back, backspace or a key code");
+        const std::optional<engine::KeyEvent> key = engine::parse_key(arg);
+        if (!key) return needs("a key name (" + key_list() + ", each also as shift+NAME)");
+        step.key = *key;
     } else if (word == "shot") {
         step.kind = Kind::shot;
         if (arg.empty()) return needs("a file");
@@ -136,7 +132,9 @@ std::string play_script_help() {
            "                      is of the last frame); steps separated by commas:\n"
            "                      wait S (S up to 3600); until NAME (a node is shown, within\n"
            "                      30 s); tap NAME (a shown node); link N (up to 100000) or\n"
-           "                      link all (pairs the hint finds); key back; away S\n"
+           "                      link all (pairs the hint finds); key NAME (back or escape,\n"
+           "                      backspace, tab, enter, space, left, right, up, down, w, a,\n"
+           "                      s, d, p, m, f11; shift+NAME with Shift held); away S\n"
            "                      (background for S s, up to 3600); shot FILE; state (mode,\n"
            "                      level, score, time); memory (peak RSS, textures, in KB);\n"
            "                      seed N (repeatable boards from here on); size WxH (the\n"

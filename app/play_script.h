@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/key_codes.h"
+
 namespace app {
 
 struct PlayStep {
@@ -13,7 +15,7 @@ struct PlayStep {
     Kind kind = Kind::wait;
     double seconds = 0;  // wait, away
     long count = 0;      // link (-1: until the board is empty); seed
-    int key = 0;
+    engine::KeyEvent key;
     int width = 0, height = 0;  // size
     std::string text;           // tap: node name; shot: file
 };
@@ -24,7 +26,7 @@ struct PlayParse {
 };
 
 // Steps separated by commas: "wait S", "until NAME" (a shown node, within 30 s), "tap NAME",
-// "link N" or "link all", "key back" (or backspace, or an engine key code), "away S",
+// "link N" or "link all", "key NAME" (back, tab, shift+tab, enter, ..., or an engine key code), "away S",
 // "shot FILE", "state", "memory", "seed N", "size WxH".
 PlayParse parse_play_script(const std::string& text);
 std::string play_script_help();

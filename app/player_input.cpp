@@ -9,7 +9,7 @@
 
 namespace app {
 
-void send_input(engine::InputEvent::Type type, engine::Vec2 at, int key) {
+void send_input(engine::InputEvent::Type type, engine::Vec2 at, engine::KeyEvent key) {
     engine::InputEvent e;
     e.type = type;
     e.location = at;
@@ -22,7 +22,7 @@ void tap_at(engine::Vec2 at) {
     send_input(engine::InputEvent::Type::touch_ended, at);
 }
 
-void press_key(int key) {
+void press_key(engine::KeyEvent key) {
     send_input(engine::InputEvent::Type::key_pressed, {}, key);
     send_input(engine::InputEvent::Type::key_released, {}, key);
 }

@@ -18,9 +18,9 @@ class Node;
 
 namespace app {
 
-void send_input(engine::InputEvent::Type type, engine::Vec2 at = {}, int key = 0);
+void send_input(engine::InputEvent::Type type, engine::Vec2 at = {}, engine::KeyEvent key = {});
 void tap_at(engine::Vec2 at);
-void press_key(int key);
+void press_key(engine::KeyEvent key);
 
 // The named node of the running scene when it is shown (a player could see and tap it).
 engine::Node* shown_node(std::string_view name);

@@ -40,8 +40,8 @@ bool start_viewer(const std::string& file, const std::string& background) {
     if (!scene) return false;
     if (!background.empty()) add_cover_picture(scene, background);
     auto keys = engine::KeyListener::create();
-    keys->on_key_released = [](int key) {
-        if (key == engine::key_back) engine::Director::instance().request_quit();
+    keys->on_key_released = [](const engine::KeyEvent& key) {
+        if (key.code == engine::KeyCode::back) engine::Director::instance().request_quit();
     };
     director.event_dispatcher().add_listener(keys, scene);
     director.run_with_scene(scene);

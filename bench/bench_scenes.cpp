@@ -131,7 +131,7 @@ void BM_FillPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         watch(3.0, busiest);
         for (int i = 0; i < 6 && flow::link_pair(); ++i) watch(0.2, busiest);
-        flow::key(6);
+        flow::key(engine::KeyCode::back);
         watch(1.0, paused);
         if (!flow::tap_button("button_close")) state.SkipWithError("no pause dialog");
         watch(0.5, busiest);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "board/board_owner.h"
+#include "engine/core/key_codes.h"
 #include "engine/scene/layer.h"
 #include "scenes/dialogs/dialog_listener.h"
 
@@ -29,7 +30,7 @@ public:
     bool init() override;
 
     bool on_touch_began(const engine::Touch& touch);
-    void onKey(int key);
+    void onKey(engine::KeyCode key);
 
     // BoardOwner.
     engine::Node* owner_node() override { return this; }

@@ -87,7 +87,7 @@ bool LayerGame::init() {
     touch_listener->on_ended = [](const engine::Touch&) {};
     dispatcher.add_listener(touch_listener, this);
     key_listener = engine::KeyListener::create();
-    key_listener->on_key_released = [this](int key) { onKey(key); };
+    key_listener->on_key_released = [this](const engine::KeyEvent& key) { onKey(key.code); };
     dispatcher.add_listener(key_listener, this);
 
     run_later(0.5, &LayerGame::of_ad_play_show);
@@ -108,8 +108,10 @@ bool LayerGame::on_touch_began(const engine::Touch& touch) {
     return true;
 }
 
-void LayerGame::onKey(int key) {
-    if ((key == engine::key_back || key == engine::key_backspace) && is_playing()) do_pause();
+void LayerGame::onKey(engine::KeyCode key) {
+    if ((key == engine::KeyCode::back || key == engine::KeyCode::backspace) && is_playing()) {
+        do_pause();
+    }
 }
 
 void LayerGame::of_show_target_end() {

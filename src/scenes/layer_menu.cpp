@@ -211,7 +211,7 @@ void LayerMenu::add_listeners() {
     touch_listener->on_ended = [this](const engine::Touch& t) { on_touch_ended(t); };
     events.add_listener(touch_listener, this);
     key_listener_ = engine::KeyListener::create();
-    key_listener_->on_key_released = [this](int key) { onKey(key); };
+    key_listener_->on_key_released = [this](const engine::KeyEvent& key) { onKey(key.code); };
     events.add_listener(key_listener_, this);
 }
 
@@ -287,8 +287,8 @@ void LayerMenu::on_iconad() {
     PFJava::of_static_call_pubfun_void("of_iconad_play");
 }
 
-void LayerMenu::onKey(int key) {
-    if (key == engine::key_back || key == engine::key_backspace) {
+void LayerMenu::onKey(engine::KeyCode key) {
+    if (key == engine::KeyCode::back || key == engine::KeyCode::backspace) {
         PFJava::of_static_call_pubfun_void("of_exit");
     }
 }

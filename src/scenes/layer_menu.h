@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/key_codes.h"
 #include "engine/scene/layer.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ public:
     void on_rate();
     void on_rank();
     void on_iconad();
-    void onKey(int key);
+    void onKey(engine::KeyCode key);
     // Raises the stored run counter by one.
     void of_google_sign_auto();
 

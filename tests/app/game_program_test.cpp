@@ -216,6 +216,7 @@ TEST_F(GameProgram, StepsThatCannotBeCarriedOutSayWhich) {
         {"--play 'wait 1, wait soon'", 2, "step 2: 'wait' wants seconds"},
         {"--play 'link some'", 2, "'link' wants a count from 0 to 100000 or 'all'"},
         {"--play 'size 0x10'", 2, "'size' wants WIDTHxHEIGHT"},
+        {"--play 'key f12'", 2, "'key' wants a key name (back, backspace, tab"},
         {"--play ','", 2, "at least one step"},
         {"--play 'wait 1' --view pic/ad_icon.png", 2, "--view"},
         {"--headless --play 'wait 2.5, tap button_nowhere'", 1, "no shown node 'button_nowhere'"},

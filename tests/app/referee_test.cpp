@@ -81,7 +81,7 @@ TEST_F(RefereeTest, NamesTheBrokenInvariant) {
              saved.replace(saved.find("[game_level]1["), 14, "[game_level]2[");
              store("llk_save_continue_1_continue", saved);
              // The pause dialog's retry begins the level again from the "begin" slot.
-             app::press_key(6);
+             app::press_key({engine::KeyCode::back});
              frames(30);
              referee->round_left("retry");
              tap("button_retry");

@@ -96,10 +96,10 @@ inline void tap_at(engine::Vec2 point) {
     send(engine::InputEvent::Type::touch_ended, point);
 }
 
-inline void key(int code) {
+inline void key(engine::KeyCode code, bool shift = false) {
     engine::InputEvent e;
     e.type = engine::InputEvent::Type::key_pressed;
-    e.key = code;
+    e.key = {code, shift};
     director().dispatch(e);
     e.type = engine::InputEvent::Type::key_released;
     director().dispatch(e);

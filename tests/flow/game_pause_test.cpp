@@ -35,7 +35,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
     EXPECT_EQ(g->time_left, time_left);
     EXPECT_EQ(g->screen_symbol, board);
     // A second pause request is refused while the dialog is open.
-    key(engine::key_back);
+    key(engine::KeyCode::back);
     layer->do_pause();
     EXPECT_EQ(g->dialog_count, 1);
 
@@ -48,7 +48,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
     EXPECT_GT(seconds_until([&] { return g->time_left == time_left - 1; }, 1.5), 0.0);
 
     // Paused again by the back key, now that no dialog is open.
-    key(engine::key_backspace);
+    key(engine::KeyCode::backspace);
     EXPECT_EQ(g->dialog_count, 1);
     EXPECT_FALSE(layer->is_playing());
 }
@@ -190,7 +190,7 @@ TEST_P(BackKey, PausesOnlyARunningUndecidedRound) {
     const int open_before = g->dialog_count;
     const bool playing_before = layer->is_playing();
     host.clear();
-    key(engine::key_back);
+    key(engine::KeyCode::back);
     if (GetParam().pauses) {
         EXPECT_EQ(g->dialog_count, 1);
         EXPECT_FALSE(layer->is_playing());

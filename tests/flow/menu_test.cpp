@@ -193,7 +193,7 @@ TEST_F(MenuTest, TwoModeButtonsInOneFrameStartOneGame) {
 
 TEST_F(MenuTest, BackKeyAsksTheHostToExitBeforeAndAfterAGame) {
     launch_to_menu();
-    for (int key : {engine::key_back, engine::key_backspace}) {
+    for (engine::KeyCode key : {engine::KeyCode::back, engine::KeyCode::backspace}) {
         host.clear();
         backend->key(key);
         EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_exit"}));
@@ -203,10 +203,10 @@ TEST_F(MenuTest, BackKeyAsksTheHostToExitBeforeAndAfterAGame) {
     host.clear();
     director().pop_scene();
     backend->step_frame();
-    backend->key(engine::key_back);
+    backend->key(engine::KeyCode::back);
     EXPECT_EQ(host_count("of_exit"), 1);
     host.clear();
-    backend->key(engine::key_enter);
+    backend->key(engine::KeyCode::enter);
     EXPECT_EQ(host_count("of_exit"), 0);
 }
 

@@ -184,7 +184,7 @@ protected:
 
     void back_key() {
         note("back key");
-        backend->key(pick(2) == 0 ? engine::key_back : engine::key_backspace);
+        backend->key(pick(2) == 0 ? engine::KeyCode::back : engine::KeyCode::backspace);
         frames(1);
     }
 

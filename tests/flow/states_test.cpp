@@ -121,7 +121,7 @@ void check_rate_dialog(States& t, const char* button, const char* host_call) {
     EXPECT_EQ(rate->listener, nullptr);
     EXPECT_EQ(g->dialog_count, 1);
     EXPECT_EQ(round_state(), "playing");
-    key(engine::key_back);
+    key(engine::KeyCode::back);
     t.layer->do_pause();
     EXPECT_EQ(g->dialog_count, 1);
     EXPECT_EQ(child_of_game<DialogPause>(), nullptr);
@@ -137,7 +137,7 @@ void check_rate_dialog(States& t, const char* button, const char* host_call) {
     EXPECT_EQ(t.host_methods(), expected);
     EXPECT_TRUE(t.played("music/combo0.mp3"));
     EXPECT_EQ(round_state(), "playing");
-    key(engine::key_back);
+    key(engine::KeyCode::back);
     EXPECT_EQ(round_state(), "paused");
 }
 void check_rate_like(States& t) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/geometry.h"
+#include "engine/core/key_codes.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ struct InputEvent {
     Type type = Type::quit;
     int touch_id = 0;
     Vec2 location;  // engine points, origin lower left
-    int key = 0;    // engine key code (key_codes.h)
+    KeyEvent key;   // for key_pressed and key_released
 };
 
 }  // namespace engine

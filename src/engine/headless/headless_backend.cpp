@@ -101,7 +101,7 @@ double HeadlessBackend::wall_clock_seconds() {
 
 // ---- input ----
 
-void HeadlessBackend::send(InputEvent::Type type, Vec2 point, int id, int key) {
+void HeadlessBackend::send(InputEvent::Type type, Vec2 point, int id, KeyEvent key) {
     InputEvent e;
     e.type = type;
     e.location = point;
@@ -111,16 +111,16 @@ void HeadlessBackend::send(InputEvent::Type type, Vec2 point, int id, int key) {
 }
 
 void HeadlessBackend::touch_down(Vec2 p, int id) {
-    send(InputEvent::Type::touch_began, p, id, 0);
+    send(InputEvent::Type::touch_began, p, id);
 }
 void HeadlessBackend::touch_move(Vec2 p, int id) {
-    send(InputEvent::Type::touch_moved, p, id, 0);
+    send(InputEvent::Type::touch_moved, p, id);
 }
 void HeadlessBackend::touch_up(Vec2 p, int id) {
-    send(InputEvent::Type::touch_ended, p, id, 0);
+    send(InputEvent::Type::touch_ended, p, id);
 }
 void HeadlessBackend::touch_cancel(Vec2 p, int id) {
-    send(InputEvent::Type::touch_cancelled, p, id, 0);
+    send(InputEvent::Type::touch_cancelled, p, id);
 }
 
 void HeadlessBackend::tap(Vec2 p) {
@@ -128,23 +128,23 @@ void HeadlessBackend::tap(Vec2 p) {
     touch_up(p);
 }
 
-void HeadlessBackend::press_key(int k) {
-    send(InputEvent::Type::key_pressed, {}, 0, k);
+void HeadlessBackend::press_key(KeyCode k, bool shift) {
+    send(InputEvent::Type::key_pressed, {}, 0, {k, shift});
 }
-void HeadlessBackend::release_key(int k) {
-    send(InputEvent::Type::key_released, {}, 0, k);
+void HeadlessBackend::release_key(KeyCode k, bool shift) {
+    send(InputEvent::Type::key_released, {}, 0, {k, shift});
 }
 
-void HeadlessBackend::key(int k) {
-    press_key(k);
-    release_key(k);
+void HeadlessBackend::key(KeyCode k, bool shift) {
+    press_key(k, shift);
+    release_key(k, shift);
 }
 
 void HeadlessBackend::go_background() {
-    send(InputEvent::Type::enter_background, {}, 0, 0);
+    send(InputEvent::Type::enter_background, {}, 0);
 }
 void HeadlessBackend::go_foreground() {
-    send(InputEvent::Type::enter_foreground, {}, 0, 0);
+    send(InputEvent::Type::enter_foreground, {}, 0);
 }
 
 // ---- view and textures ----

@@ -45,10 +45,10 @@ public:
     void touch_cancel(Vec2 point, int id = 0);
     // Down and up at the same point, without a frame between.
     void tap(Vec2 point);
-    void press_key(int key);
-    void release_key(int key);
+    void press_key(KeyCode key, bool shift = false);
+    void release_key(KeyCode key, bool shift = false);
     // Press and release.
-    void key(int key);
+    void key(KeyCode key, bool shift = false);
     void go_background();
     void go_foreground();
 
@@ -93,7 +93,7 @@ private:
         TextureFilter filter;
     };
 
-    void send(InputEvent::Type type, Vec2 point, int id, int key);
+    void send(InputEvent::Type type, Vec2 point, int id, KeyEvent key = {});
 
     Size view_size_;
     bool has_view_ = false;

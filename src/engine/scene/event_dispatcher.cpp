@@ -174,7 +174,7 @@ void EventDispatcher::touch_followup(InputEvent::Type phase, int id, Vec2 locati
     }
 }
 
-void EventDispatcher::dispatch_key(InputEvent::Type phase, int key) {
+void EventDispatcher::dispatch_key(InputEvent::Type phase, const KeyEvent& key) {
     for (const auto& listener : ordered<KeyListener>()) {
         if (!accepts(*listener)) continue;
         Retained<Node> hold(listener->node());

@@ -29,7 +29,7 @@ public:
 
     // Touch phases and keys from a backend (through Director::dispatch).
     void dispatch_touch(InputEvent::Type phase, int id, Vec2 location);
-    void dispatch_key(InputEvent::Type phase, int key);
+    void dispatch_key(InputEvent::Type phase, const KeyEvent& key);
 
 private:
     struct Claim {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/geometry.h"
+#include "engine/core/key_codes.h"
 
 namespace engine {
 
@@ -55,13 +56,13 @@ private:
     bool swallow_ = false;
 };
 
-// Key codes as in key_codes.h.
+// Keys as the backend reports them (key_codes.h), with the Shift modifier.
 class KeyListener : public EventListener {
 public:
     static std::shared_ptr<KeyListener> create() { return std::make_shared<KeyListener>(); }
 
-    std::function<void(int key)> on_key_pressed;
-    std::function<void(int key)> on_key_released;
+    std::function<void(const KeyEvent& key)> on_key_pressed;
+    std::function<void(const KeyEvent& key)> on_key_released;
 
     // A swallowing listener (a modal overlay) is the last one to hear a key: the listeners
     // under it get nothing while it is active.

@@ -574,7 +574,7 @@ void SdlBackend::poll_events(std::vector<InputEvent>& out) {
         }
         // Fullscreen is the window's business, not the game's.
         if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
-            event.key.keysym.sym == SDLK_F11) {
+            InputTranslator::key_code(event.key.keysym.sym) == KeyCode::f11) {
             if (event.type == SDL_KEYDOWN && !event.key.repeat) toggle_fullscreen();
             continue;
         }

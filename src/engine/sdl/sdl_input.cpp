@@ -22,30 +22,44 @@ void InputTranslator::set_view(Size view, Rect area) {
     area_ = area;
 }
 
-int InputTranslator::key_code(SDL_Keycode key) {
+KeyCode InputTranslator::key_code(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-            return key_back;
+            return KeyCode::back;
         case SDLK_BACKSPACE:
-            return key_backspace;
+            return KeyCode::backspace;
         case SDLK_TAB:
-            return key_tab;
+            return KeyCode::tab;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            return key_enter;
+            return KeyCode::enter;
         case SDLK_SPACE:
-            return key_space;
+            return KeyCode::space;
         case SDLK_LEFT:
-            return key_left;
+            return KeyCode::left;
         case SDLK_RIGHT:
-            return key_right;
+            return KeyCode::right;
         case SDLK_UP:
-            return key_up;
+            return KeyCode::up;
         case SDLK_DOWN:
-            return key_down;
+            return KeyCode::down;
+        case SDLK_w:
+            return KeyCode::w;
+        case SDLK_a:
+            return KeyCode::a;
+        case SDLK_s:
+            return KeyCode::s;
+        case SDLK_d:
+            return KeyCode::d;
+        case SDLK_p:
+            return KeyCode::p;
+        case SDLK_m:
+            return KeyCode::m;
+        case SDLK_F11:
+            return KeyCode::f11;
         default:
-            return key_none;
+            return KeyCode::none;
     }
 }
 
@@ -152,11 +166,11 @@ void InputTranslator::finger(const SDL_TouchFingerEvent& e, std::vector<InputEve
 
 void InputTranslator::key(const SDL_KeyboardEvent& e, std::vector<InputEvent>& out) {
     if (e.repeat) return;
-    const int code = key_code(e.keysym.sym);
-    if (code == key_none) return;
+    const KeyCode code = key_code(e.keysym.sym);
+    if (code == KeyCode::none) return;
     InputEvent ev;
     ev.type = e.type == SDL_KEYDOWN ? Type::key_pressed : Type::key_released;
-    ev.key = code;
+    ev.key = {code, (e.keysym.mod & KMOD_SHIFT) != 0};
     out.push_back(ev);
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/input_event.h"
+#include "engine/core/key_codes.h"
 #include "engine/core/geometry.h"
 
 namespace engine::sdl {
@@ -25,8 +26,8 @@ public:
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
 
     bool in_background() const { return in_background_; }
-    // Engine key code for an SDL key; key_none for keys the engine has no code for.
-    static int key_code(SDL_Keycode key);
+    // Engine key code for an SDL key; KeyCode::none for keys the engine has no code for.
+    static KeyCode key_code(SDL_Keycode key);
 
 private:
     void mouse_button(const SDL_MouseButtonEvent& e, std::vector<InputEvent>& out);

@@ -60,8 +60,8 @@ void EngineOverlayLayer::on_enter() {
     // The back key closes the overlay and nothing else: it must not also pause or quit.
     auto keys = engine::KeyListener::create();
     keys->set_swallow_keys(true);
-    keys->on_key_released = [this](int key) {
-        if (key == engine::key_back) remove_from_parent();
+    keys->on_key_released = [this](const engine::KeyEvent& key) {
+        if (key.code == engine::KeyCode::back) remove_from_parent();
     };
     engine::Director::instance().event_dispatcher().add_listener(keys, this);
     if (!art_built_) add_art();

@@ -246,12 +246,12 @@ TEST_F(Ownership, KeyListenerThatRemovesItsOwnLayer) {
     scene->add_child(layer);
     layer->add_child(Probe::create());
     auto keys = KeyListener::create();
-    keys->on_key_released = [layer](int) { layer->remove_from_parent(); };
+    keys->on_key_released = [layer](const KeyEvent&) { layer->remove_from_parent(); };
     director().event_dispatcher().add_listener(keys, layer);
     backend.step_frame();
-    backend.key(6);
+    backend.key(KeyCode::back);
     EXPECT_EQ(Probe::live, 0);
-    backend.key(6);  // listener went with the layer
+    backend.key(KeyCode::back);  // listener went with the layer
 }
 
 // A layer kind whose set-up adds a child and may fail.

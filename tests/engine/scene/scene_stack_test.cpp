@@ -35,7 +35,7 @@ public:
         touch = TouchListener::create();
         touch->on_began = [this](const Touch&) { return ++touches > 0; };
         auto key = KeyListener::create();
-        key->on_key_released = [this](int code) { keys.push_back(code); };
+        key->on_key_released = [this](const KeyEvent& k) { keys.push_back(k.code); };
         auto& dispatcher = Director::instance().event_dispatcher();
         dispatcher.add_listener(touch, this);
         dispatcher.add_listener(key, this);
@@ -57,7 +57,7 @@ public:
     std::shared_ptr<TouchListener> touch;
     bool drop_touch_on_exit = false;
     int touches = 0;
-    std::vector<int> keys;
+    std::vector<KeyCode> keys;
 };
 
 class SceneStack : public EngineTest {
@@ -146,20 +146,20 @@ TEST_F(SceneStack, PushPausesTheCoveredSceneAndPopResumesIt) {
 TEST_F(SceneStack, ListenersMadeBeforeTheSceneRunsServeOnlyWhileItIsOnTop) {
     ListeningLayer* menu = nullptr;
     director().replace_scene(ListeningLayer::scene_with(menu, true));
-    backend.key(key_back);  // the change waits for the next frame: nobody hears this
+    backend.key(KeyCode::back);  // the change waits for the next frame: nobody hears this
     backend.step_frame();
     backend.tap({10, 10});
-    backend.key(key_back);
+    backend.key(KeyCode::back);
     EXPECT_EQ(menu->touches, 1);
-    EXPECT_EQ(menu->keys, (std::vector<int>{key_back}));
+    EXPECT_EQ(menu->keys, (std::vector<KeyCode>{KeyCode::back}));
 
     ListeningLayer* game = nullptr;
     director().push_scene(ListeningLayer::scene_with(game, false));
     backend.step_frame();
     backend.tap({10, 10});
-    backend.key(key_backspace);
+    backend.key(KeyCode::backspace);
     EXPECT_EQ(game->touches, 1);
-    EXPECT_EQ(game->keys, (std::vector<int>{key_backspace}));
+    EXPECT_EQ(game->keys, (std::vector<KeyCode>{KeyCode::backspace}));
     EXPECT_EQ(menu->touches, 1);
     EXPECT_EQ(menu->keys.size(), 1u);
     EXPECT_FALSE(menu->touch->is_registered());
@@ -167,9 +167,9 @@ TEST_F(SceneStack, ListenersMadeBeforeTheSceneRunsServeOnlyWhileItIsOnTop) {
     director().pop_scene();
     backend.step_frame();
     backend.tap({10, 10});
-    backend.key(key_back);
+    backend.key(KeyCode::back);
     EXPECT_EQ(menu->touches, 1);  // dropped on leaving the stage
-    EXPECT_EQ(menu->keys, (std::vector<int>{key_back, key_back}));
+    EXPECT_EQ(menu->keys, (std::vector<KeyCode>{KeyCode::back, KeyCode::back}));
 }
 
 TEST_F(SceneStack, ReplaceDestroysTheOldSceneAfterItsLeaveStageCall) {

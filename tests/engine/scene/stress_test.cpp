@@ -252,7 +252,7 @@ private:
     void add_key_listener(Node* n) {
         const int id = tracked(n)->id;
         auto listener = KeyListener::create();
-        listener->on_key_released = [this, id](int) {
+        listener->on_key_released = [this, id](const KeyEvent&) {
             ++registry.keys;
             Node* self = lookup(id);
             if (!self) {
@@ -530,7 +530,7 @@ private:
                 }
                 break;
             case 4:
-                backend_.release_key(chance(50) ? key_back : key_backspace);
+                backend_.release_key(chance(50) ? KeyCode::back : KeyCode::backspace);
                 break;
             case 5:
                 if (chance(20)) scene_op();

@@ -168,17 +168,34 @@ TEST_F(TouchOrder, ClaimerTakenOffStageMidTouchGetsNoMoreOfIt) {
     EXPECT_EQ(events, (Events{"covered:began"}));
 }
 
-TEST_F(TouchOrder, KeyReleasesCarryEngineCodes) {
-    std::vector<int> keys;
+TEST_F(TouchOrder, KeyReleasesCarryEngineCodesAndShift) {
+    std::vector<KeyEvent> keys;
     Node* n = Node::create();
     scene->add_child(n);
     auto l = KeyListener::create();
-    l->on_key_released = [&keys](int k) { keys.push_back(k); };
+    l->on_key_released = [&keys](const KeyEvent& k) { keys.push_back(k); };
     director().event_dispatcher().add_listener(l, n);
-    backend.key(key_escape);
-    backend.key(key_backspace);
-    backend.press_key(key_enter);  // a press alone is not a release
-    EXPECT_EQ(keys, (std::vector<int>{6, 7}));
+    backend.key(KeyCode::escape);
+    backend.key(KeyCode::backspace);
+    backend.key(KeyCode::tab, true);
+    backend.press_key(KeyCode::enter);  // a press alone is not a release
+    EXPECT_EQ(keys, (std::vector<KeyEvent>{{KeyCode::back}, {KeyCode::backspace},
+                                           {KeyCode::tab, true}}));
+}
+
+// Scripts name keys; a name reads back as the same key, and what is not a key reads as nothing.
+TEST(KeyNames, ReadAsKeys) {
+    for (const KeyName& k : key_names()) {
+        EXPECT_EQ(parse_key(k.name), (KeyEvent{k.code})) << k.name;
+        EXPECT_EQ(key_name(k.code), k.name);
+    }
+    EXPECT_EQ(key_names().size(), 16u);
+    EXPECT_EQ(parse_key("Escape"), (KeyEvent{KeyCode::back}));
+    EXPECT_EQ(parse_key("shift+TAB"), (KeyEvent{KeyCode::tab, true}));
+    EXPECT_EQ(parse_key("6"), (KeyEvent{KeyCode::back}));
+    for (const char* bad : {"", "shift+", "f12", "5", "99999999999", "tab+shift", " tab"}) {
+        EXPECT_FALSE(parse_key(bad).has_value()) << bad;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,8 @@ public:
         touches->on_ended = [this](const engine::Touch& t) { note("ended", t.location); };
         touches->on_cancelled = [this](const engine::Touch& t) { note("cancelled", t.location); };
         auto keys = engine::KeyListener::create();
-        keys->on_key_pressed = [this](int k) { log.push_back("press " + std::to_string(k)); };
-        keys->on_key_released = [this](int k) { log.push_back("release " + std::to_string(k)); };
+        keys->on_key_pressed = [this](const engine::KeyEvent& k) { note_key("press", k); };
+        keys->on_key_released = [this](const engine::KeyEvent& k) { note_key("release", k); };
         engine::Director::instance().event_dispatcher().add_listener(touches, scene);
         engine::Director::instance().event_dispatcher().add_listener(keys, scene);
     }
@@ -46,6 +47,11 @@ public:
     std::vector<std::string> log;
 
 private:
+    void note_key(const char* what, const engine::KeyEvent& key) {
+        std::ostringstream line;
+        line << what << " " << key;
+        log.push_back(line.str());
+    }
     void note(const char* what, Vec2 p) {
         log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
                       std::to_string(static_cast<int>(p.y)));
@@ -79,10 +85,11 @@ void push_finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-void push_key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+void push_key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     SDL_PushEvent(&e);
 }
@@ -156,9 +163,20 @@ TEST_F(SdlInputTest, KeysBecomeEngineCodes) {
     push_key(SDL_KEYUP, SDLK_AC_BACK);
     push_key(SDL_KEYUP, SDLK_BACKSPACE);
     push_key(SDL_KEYUP, SDLK_F7);  // no engine code: nothing
+    push_key(SDL_KEYUP, SDLK_TAB, 0, KMOD_RSHIFT);
+    push_key(SDL_KEYUP, SDLK_KP_ENTER);
+    for (SDL_Keycode k : {SDLK_w, SDLK_a, SDLK_s, SDLK_d, SDLK_p, SDLK_m, SDLK_SPACE, SDLK_LEFT,
+                          SDLK_RIGHT, SDLK_UP, SDLK_DOWN}) {
+        push_key(SDL_KEYUP, k);
+    }
     deliver();
     EXPECT_EQ(recorder_.log,
-              (std::vector<std::string>{"press 6", "release 6", "release 6", "release 7"}));
+              (std::vector<std::string>{"press back", "release back", "release back",
+                                        "release backspace", "release shift+tab", "release enter",
+                                        "release w", "release a", "release s", "release d",
+                                        "release p", "release m", "release space", "release left",
+                                        "release right", "release up", "release down"}));
+    EXPECT_EQ(InputTranslator::key_code(SDLK_F11), engine::KeyCode::f11);
 }
 
 TEST_F(SdlInputTest, LifecycleCallsOncePerChange) {

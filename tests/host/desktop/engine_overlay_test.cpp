@@ -114,15 +114,15 @@ TEST_F(EngineOverlayTest, BestScoresStayUntilDismissedAndSwallowTheClosingClick)
 TEST_F(EngineOverlayTest, BackKeyClosesTheOverlayAndGoesNoFurther) {
     int backs_below = 0;
     auto keys = engine::KeyListener::create();
-    keys->on_key_released = [&](int key) { backs_below += key == engine::key_back; };
+    keys->on_key_released = [&](const engine::KeyEvent& key) { backs_below += key.code == engine::KeyCode::back; };
     Director::instance().event_dispatcher().add_listener(keys, scene);
     desktop.call_void("of_goole_show");
     backend.step_frame();
-    backend.key(engine::key_back);
+    backend.key(engine::KeyCode::back);
     backend.step_frame();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(backs_below, 0);
-    backend.key(engine::key_back);
+    backend.key(engine::KeyCode::back);
     EXPECT_EQ(backs_below, 1);
 }
 
