@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_cursor.h"
 #include "engine/core/geometry.h"
 #include "engine/scene/retained.h"
 #include "model/cell_point.h"
@@ -37,6 +38,9 @@ public:
     // What a tap on the cell does: select it, or link it with the selected one as the model
     // answers and play the answer. Keyboard and scripted play call it too.
     void select_cell(CellPoint cell);
+    // The keyboard's cell: its keys move it and tap with it.
+    BoardCursor& cursor() { return cursor_; }
+    const BoardCursor& cursor() const { return cursor_; }
     // Once-a-second hint and no-move check; time-out handling.
     void do_help_next_points();
     void do_finish_time();
@@ -97,4 +101,5 @@ private:
     // The batches (and so every symbol sprite) live as long as the panel, whether or not the
     // layout had a "panel_symbol" to hang them on: a damaged layout must not free them.
     std::vector<engine::Retained<engine::Node>> kept_;
+    BoardCursor cursor_{*this};
 };

@@ -17,6 +17,7 @@ class Scene;
 class ParticleBatchNode;
 class TouchListener;
 class KeyListener;
+class PointerListener;
 struct Touch;
 }  // namespace engine
 
@@ -31,6 +32,8 @@ public:
 
     bool on_touch_began(const engine::Touch& touch);
     void onKey(engine::KeyCode key);
+    // The board's keys (its cursor) while the round plays with no dialog or offer open.
+    void do_key_pressed(engine::KeyCode key);
 
     // BoardOwner.
     engine::Node* owner_node() override { return this; }
@@ -76,6 +79,8 @@ public:
 
     std::shared_ptr<engine::TouchListener> touch_listener;
     std::shared_ptr<engine::KeyListener> key_listener;
+    // The mouse playing again hides the board's cursor.
+    std::shared_ptr<engine::PointerListener> pointer_listener;
     // The panels point into the layer's nodes; do_close drops them with the nodes.
     std::unique_ptr<PanelGame> board_panel;
     engine::Sprite* new_record_label = nullptr;

@@ -1,5 +1,5 @@
-// The game scene's round: creation, touches, the back key, the ready-go cue, the countdown,
-// pause, the dialogs' choices, success, failure and leaving the scene.
+// The game scene's round: creation, touches, the back key, the board's keys, the ready-go cue,
+// the countdown, pause, the dialogs' choices, success, failure and leaving the scene.
 #include <cstdlib>
 #include <vector>
 
@@ -88,7 +88,15 @@ bool LayerGame::init() {
     dispatcher.add_listener(touch_listener, this);
     key_listener = engine::KeyListener::create();
     key_listener->on_key_released = [this](const engine::KeyEvent& key) { onKey(key.code); };
+    key_listener->on_key_pressed = [this](const engine::KeyEvent& key) {
+        do_key_pressed(key.code);
+    };
     dispatcher.add_listener(key_listener, this);
+    pointer_listener = engine::PointerListener::create();
+    pointer_listener->on_moved = [this](engine::Vec2) {
+        if (board_panel) board_panel->cursor().hide();
+    };
+    dispatcher.add_listener(pointer_listener, this);
 
     run_later(0.5, &LayerGame::of_ad_play_show);
 
@@ -104,6 +112,7 @@ void LayerGame::run_later(double seconds, void (LayerGame::*fn)()) {
 }
 
 bool LayerGame::on_touch_began(const engine::Touch& touch) {
+    if (board_panel) board_panel->cursor().hide();
     if (is_playing() && board_panel) board_panel->do_touch(touch);
     return true;
 }
@@ -112,6 +121,12 @@ void LayerGame::onKey(engine::KeyCode key) {
     if ((key == engine::KeyCode::back || key == engine::KeyCode::backspace) && is_playing()) {
         do_pause();
     }
+}
+
+void LayerGame::do_key_pressed(engine::KeyCode key) {
+    // A dialog or offer open over the round has the keys, even where it lets the round run.
+    if (!is_playing() || g->dialog_count > 0 || !board_panel) return;
+    board_panel->cursor().on_key(key);
 }
 
 void LayerGame::of_show_target_end() {
@@ -219,6 +234,7 @@ void LayerGame::do_close(bool replace) {
     auto& dispatcher = engine::Director::instance().event_dispatcher();
     if (touch_listener) dispatcher.remove_listener(touch_listener);
     if (key_listener) dispatcher.remove_listener(key_listener);
+    if (pointer_listener) dispatcher.remove_listener(pointer_listener);
     // Nothing of the layer's may run once it has closed: no countdown, no delayed step, no
     // touch. Its nodes stay where they are until the next scene takes its place: the frame
     // drawn before that shows the level as it stood, not an empty screen.

@@ -36,6 +36,13 @@ constexpr Art kArt[] = {
     {"level_mode3_1080x1920.png", "1080x1920",
      "seed 1, until button_play3, tap button_play3, wait 0.6, tap button_play, wait 3, link 10, "
      "wait 1"},
+    // The board's cursor (Enter shows it, Enter selects, Right moves it) beside the selection.
+    {"level_keys_480x800.png", "480x800",
+     "seed 3, until button_play2, tap button_play2, wait 0.6, tap button_play, wait 3, link 5, "
+     "wait 2, key enter, key enter, key right, wait 1"},
+    {"level_keys_1080x1920.png", "1080x1920",
+     "seed 1, until button_play3, tap button_play3, wait 0.6, tap button_play, wait 3, link 10, "
+     "wait 2, key enter, key enter, key right, wait 1"},
 };
 
 struct Pixels {

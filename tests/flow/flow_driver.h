@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_cursor.h"
 #include "board/panel_game.h"
 #include "engine/draw/sprite.h"
 #include "engine/core/input_event.h"
@@ -144,6 +145,60 @@ inline bool play_level() {
         if (!link_pair()) return false;
         step_frame();
     }
+    return true;
+}
+
+// A pair the model's own link check joins, found by scanning the board; empty when none is.
+inline std::vector<CellPoint> linkable_pair() {
+    const auto rows = static_cast<int32_t>(g->screen_symbol.size());
+    std::vector<CellPoint> filled;
+    for (int32_t r = 0; r < rows; ++r) {
+        const auto columns = static_cast<int32_t>(g->screen_symbol[static_cast<std::size_t>(r)].size());
+        for (int32_t c = 0; c < columns; ++c) {
+            if (g->of_can_select({r, c})) filled.push_back({r, c});
+        }
+    }
+    const auto symbol = [](CellPoint p) {
+        return g->screen_symbol[static_cast<std::size_t>(p.row)][static_cast<std::size_t>(p.column)];
+    };
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        for (std::size_t j = i + 1; j < filled.size(); ++j) {
+            if (symbol(filled[i]) != symbol(filled[j])) continue;
+            if (!g->of_find_path(filled[i], filled[j]).empty()) return {filled[i], filled[j]};
+        }
+    }
+    return {};
+}
+
+// The running game's board cursor; null outside a game scene.
+inline BoardCursor* board_cursor() {
+    LayerGame* layer = game();
+    return layer && layer->board_panel ? &layer->board_panel->cursor() : nullptr;
+}
+
+// Walks the board cursor to the cell an arrow key at a time (the first key only shows it);
+// false when it does not get there.
+inline bool key_to_cell(CellPoint cell) {
+    BoardCursor* cursor = board_cursor();
+    if (!cursor) return false;
+    if (!cursor->is_shown()) key(engine::KeyCode::down);
+    for (int guard = 0; guard < 1000 && cursor->cell() != cell; ++guard) {
+        const CellPoint at = cursor->cell();
+        key(at.row < cell.row         ? engine::KeyCode::up
+            : at.row > cell.row       ? engine::KeyCode::down
+            : at.column < cell.column ? engine::KeyCode::right
+                                      : engine::KeyCode::left);
+    }
+    return cursor->is_shown() && cursor->cell() == cell;
+}
+
+// Links a pair with the keyboard alone: to one end, Enter, to the other, Enter.
+inline bool key_link_pair() {
+    const std::vector<CellPoint> pair = linkable_pair();
+    if (pair.size() < 2 || !key_to_cell(pair[0])) return false;
+    key(engine::KeyCode::enter);
+    if (!key_to_cell(pair[1])) return false;
+    key(engine::KeyCode::enter);
     return true;
 }
 

@@ -12,6 +12,8 @@ struct InputEvent {
         touch_moved,
         touch_ended,
         touch_cancelled,
+        // The mouse moved with no button held (no touch is under way); location only.
+        pointer_moved,
         key_pressed,
         key_released,
         enter_background,

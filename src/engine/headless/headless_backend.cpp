@@ -128,6 +128,10 @@ void HeadlessBackend::tap(Vec2 p) {
     touch_up(p);
 }
 
+void HeadlessBackend::pointer_move(Vec2 p) {
+    send(InputEvent::Type::pointer_moved, p, 0);
+}
+
 void HeadlessBackend::press_key(KeyCode k, bool shift) {
     send(InputEvent::Type::key_pressed, {}, 0, {k, shift});
 }

@@ -45,6 +45,8 @@ public:
     void touch_cancel(Vec2 point, int id = 0);
     // Down and up at the same point, without a frame between.
     void tap(Vec2 point);
+    // The mouse moving with no button held.
+    void pointer_move(Vec2 point);
     void press_key(KeyCode key, bool shift = false);
     void release_key(KeyCode key, bool shift = false);
     // Press and release.

@@ -213,6 +213,9 @@ void Director::dispatch(const InputEvent& event) {
             case Type::touch_cancelled:
                 dispatcher_.dispatch_touch(event.type, event.touch_id, event.location);
                 break;
+            case Type::pointer_moved:
+                dispatcher_.dispatch_pointer(event.location);
+                break;
             case Type::key_pressed:
             case Type::key_released:
                 dispatcher_.dispatch_key(event.type, event.key);

@@ -185,4 +185,12 @@ void EventDispatcher::dispatch_key(InputEvent::Type phase, const KeyEvent& key) 
     }
 }
 
+void EventDispatcher::dispatch_pointer(Vec2 location) {
+    for (const auto& listener : ordered<PointerListener>()) {
+        if (!accepts(*listener)) continue;
+        Retained<Node> hold(listener->node());
+        if (listener->on_moved) listener->on_moved(location);
+    }
+}
+
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 class Node;
 
-// Delivers touches and keys. Scene-graph listeners are served in drawing order reversed:
+// Delivers touches, pointer motion and keys. Scene-graph listeners are served in drawing order reversed:
 // the node drawn on top first. Fixed-priority listeners with a negative priority come
 // before them, positive ones after (lower first). A listener gets nothing while its node
 // is off stage, paused, or invisible itself or through an ancestor.
@@ -30,6 +30,7 @@ public:
     // Touch phases and keys from a backend (through Director::dispatch).
     void dispatch_touch(InputEvent::Type phase, int id, Vec2 location);
     void dispatch_key(InputEvent::Type phase, const KeyEvent& key);
+    void dispatch_pointer(Vec2 location);
 
 private:
     struct Claim {

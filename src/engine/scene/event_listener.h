@@ -56,6 +56,17 @@ private:
     bool swallow_ = false;
 };
 
+// A mouse moving with no button held: hover, never a touch. Every listener in play hears it
+// (nothing claims or swallows it); touch screens send none.
+class PointerListener : public EventListener {
+public:
+    static std::shared_ptr<PointerListener> create() {
+        return std::make_shared<PointerListener>();
+    }
+
+    std::function<void(Vec2 location)> on_moved;
+};
+
 // Keys as the backend reports them (key_codes.h), with the Shift modifier.
 class KeyListener : public EventListener {
 public:

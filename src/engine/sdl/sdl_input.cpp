@@ -141,8 +141,18 @@ void InputTranslator::mouse_button(const SDL_MouseButtonEvent& e, std::vector<In
 }
 
 void InputTranslator::mouse_motion(const SDL_MouseMotionEvent& e, std::vector<InputEvent>& out) {
-    if (e.which == SDL_TOUCH_MOUSEID || pointer_ != Pointer::mouse) return;
-    touch(Type::touch_moved, from_window(static_cast<float>(e.x), static_cast<float>(e.y)), out);
+    if (e.which == SDL_TOUCH_MOUSEID) return;
+    const Vec2 at = from_window(static_cast<float>(e.x), static_cast<float>(e.y));
+    if (pointer_ == Pointer::mouse) {
+        touch(Type::touch_moved, at, out);
+        return;
+    }
+    // A drag that began outside the window, or a finger's touch under way, is no hover.
+    if (e.state != 0 || pointer_ != Pointer::none) return;
+    InputEvent ev;
+    ev.type = Type::pointer_moved;
+    ev.location = at;
+    out.push_back(ev);
 }
 
 // One touch at a time: the first finger down is the touch; the others are ignored.

@@ -11,8 +11,9 @@
 namespace engine::sdl {
 
 // Turns SDL events into engine events: mouse and fingers become one touch at a time in
-// engine points (origin lower left), keys become engine key codes, window and app
-// lifecycle events become background and foreground calls.
+// engine points (origin lower left), a mouse moving with no button held becomes pointer
+// motion, keys become engine key codes, window and app lifecycle events become background
+// and foreground calls.
 class InputTranslator {
 public:
     // window: size in window coordinates (what mouse events use); drawable: in pixels.

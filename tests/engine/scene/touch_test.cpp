@@ -1,4 +1,4 @@
-// Touch and key delivery: order, claiming, swallowing, who gets nothing.
+// Touch, pointer and key delivery: order, claiming, swallowing, who gets nothing.
 #include <string>
 #include <vector>
 
@@ -196,6 +196,29 @@ TEST(KeyNames, ReadAsKeys) {
     for (const char* bad : {"", "shift+", "f12", "5", "99999999999", "tab+shift", " tab"}) {
         EXPECT_FALSE(parse_key(bad).has_value()) << bad;
     }
+}
+
+TEST_F(TouchOrder, PointerMotionReachesEveryListenerInPlayAndNoTouchListener) {
+    area(scene, "touch", 5, true);
+    std::vector<std::string> heard;
+    auto listen = [&](const std::string& name, bool visible) {
+        Node* n = Node::create();
+        n->set_visible(visible);
+        scene->add_child(n);
+        auto l = PointerListener::create();
+        l->on_moved = [&heard, name](Vec2 p) {
+            heard.push_back(name + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                            std::to_string(static_cast<int>(p.y)));
+        };
+        director().event_dispatcher().add_listener(l, n);
+    };
+    listen("a", true);
+    listen("b", true);
+    listen("hidden", false);
+    backend.pointer_move({12, 34});
+    // Topmost first, like touches, but none hides it from the others.
+    EXPECT_EQ(heard, (std::vector<std::string>{"b 12,34", "a 12,34"}));
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

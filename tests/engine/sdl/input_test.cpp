@@ -20,8 +20,8 @@ using engine::Vec2;
 using engine::sdl::InputTranslator;
 using Type = InputEvent::Type;
 
-// Records what reaches the engine: touches and keys through listeners, lifecycle through the
-// application object.
+// Records what reaches the engine: touches, hovers and keys through listeners, lifecycle
+// through the application object.
 class Recorder : public engine::Application {
 public:
     bool did_finish_launching() override { return true; }
@@ -42,6 +42,9 @@ public:
         keys->on_key_released = [this](const engine::KeyEvent& k) { note_key("release", k); };
         engine::Director::instance().event_dispatcher().add_listener(touches, scene);
         engine::Director::instance().event_dispatcher().add_listener(keys, scene);
+        auto pointer = engine::PointerListener::create();
+        pointer->on_moved = [this](Vec2 p) { note("hover", p); };
+        engine::Director::instance().event_dispatcher().add_listener(pointer, scene);
     }
 
     std::vector<std::string> log;
@@ -68,11 +71,13 @@ void push_mouse_button(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_PushEvent(&e);
 }
 
-void push_mouse_motion(int x, int y) {
+void push_mouse_motion(int x, int y, Uint32 state = 0, Uint32 which = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
+    e.motion.state = state;
+    e.motion.which = which;
     SDL_PushEvent(&e);
 }
 
@@ -136,10 +141,12 @@ TEST_F(SdlInputTest, MouseIsOneTouchWithYFlipped) {
     push_mouse_button(SDL_MOUSEBUTTONDOWN, 10, 20);
     push_mouse_motion(30, 40);
     push_mouse_button(SDL_MOUSEBUTTONUP, 50, 290);
-    push_mouse_motion(60, 60);  // no button held: no touch
+    push_mouse_motion(60, 60);  // no button held: no touch, a hover
+    push_mouse_motion(70, 70, SDL_BUTTON_LMASK);  // a drag from outside the window: neither
+    push_mouse_motion(80, 80, 0, SDL_TOUCH_MOUSEID);  // SDL's copy of a finger: neither
     deliver();
-    EXPECT_EQ(recorder_.log,
-              (std::vector<std::string>{"began 10,280", "moved 30,260", "ended 50,10"}));
+    EXPECT_EQ(recorder_.log, (std::vector<std::string>{"began 10,280", "moved 30,260",
+                                                       "ended 50,10", "hover 60,240"}));
 }
 
 TEST_F(SdlInputTest, FingersOneAtATimeAndNoDoubledMouse) {
