@@ -1,6 +1,6 @@
 // A board always fits the screen it is played on: one saved on another screen keeps its cells
-// and is drawn smaller where it would not fit, centred, and taps still reach its cells; the
-// next board takes its rows from this screen.
+// and is drawn smaller where it would not fit, centred, and taps and the keyboard's cursor
+// still reach its cells; the next board takes its rows from this screen.
 #include <cstdio>
 
 #include "flow_fixture.h"
@@ -80,6 +80,22 @@ TEST_P(BoardFit, BoardsSavedOnEveryScreenFitAndPlay) {
             ASSERT_TRUE(link_pair());
             step_frame();
             EXPECT_EQ(filled_cells(), before - 2);
+
+            // So do the keys, the cursor's ring drawn on the board's cells at their size (a
+            // board of one pair, saved on a wide screen, is cleared already).
+            if (filled_cells() > 0) {
+                ASSERT_TRUE(key_link_pair());
+                step_frame();
+                EXPECT_EQ(filled_cells(), before - 4);
+                const engine::Node* ring = panel.batch_effect->children().front();
+                const engine::Rect box = ring->bounding_box();
+                const engine::Vec2 ring_centre = panel.batch_effect->convert_to_world_space(
+                    {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+                const engine::Vec2 cell = cell_centre(panel, layer->board_panel->cursor().cell());
+                EXPECT_NEAR(ring_centre.x, cell.x, 0.01f);
+                EXPECT_NEAR(ring_centre.y, cell.y, 0.01f);
+                EXPECT_NEAR(box.size.width, panel.cell_width * 144 / 128, 0.01f);
+            }
 
             // The next level is dealt for this screen.
             g->of_next();
