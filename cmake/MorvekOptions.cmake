@@ -44,7 +44,10 @@ function(morvek_add_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Parameterised tests are named by their suite's name generator; without NO_PRETTY_VALUES
   # CTest would append gtest's "# GetParam() = ..." comment to every such name.
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${T_PROPERTIES})
+  # The label lets a run leave the per-case processes out (scripts/test's sanitizer build
+  # runs these programs whole instead).
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS gtest ${T_PROPERTIES})
 endfunction()
 
 # morvek_add_fuzzer(NAME name SOURCES ... LIBS ... [SMOKE_SECONDS n] [CORPUS dir]):

@@ -50,8 +50,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libc6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/morvek/copyright |
-  grep -q "Noto Color Emoji" || fail "the copyright file does not carry the resources' credits"
+# Read whole before grep: grep -q stops at the first match, and with pipefail the writer's
+# broken pipe would fail a good package.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/morvek/copyright)
+grep -q "Noto Color Emoji" <<<"$copyright" || fail "the copyright file does not carry the resources' credits"
 
 dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
 mv "$scratch/root/usr" "$scratch/root/moved"
