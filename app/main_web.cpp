@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/core/file_utils.h"
 #include "game_entry.h"
 #include "resource_root.h"
+#include "scenes/required_layouts.h"
 #include "storage/file_replace.h"
 
 #ifdef MORVEK_WITH_DESKTOP_HOST
@@ -83,6 +85,13 @@ int main() {
         return 1;
     }
     engine::FileUtils::instance().set_resource_root(kResourceRoot);
+    // As on the desktop: without these the game would show a menu without buttons.
+    if (const std::string fault = required_layout_fault(); !fault.empty()) {
+        std::fprintf(stderr, "morvek: the layout %s; the game cannot run without it\n",
+                     fault.c_str());
+        web::show_message("Morvek cannot run: its layout " + fault + ". Reload the page.");
+        return 1;
+    }
     web::mount_storage(kDataDir, start);
     return 0;
 }

@@ -12,6 +12,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(morvek_flags INTERFACE -Wno-restrict)
 endif()
 
+# The browser build catches exceptions as the desktop does (a damaged file is rejected, not
+# fatal), with WebAssembly's own exception instructions: emscripten's JavaScript emulation
+# costs more in size and in every call that may throw.
+if(EMSCRIPTEN)
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+endif()
+
 if(MORVEK_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_san})

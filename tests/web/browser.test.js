@@ -6,6 +6,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {
   serve, launch, tempProfile, watch, state, until, nodeAt, click, openGame: open, startLevel,
@@ -136,5 +137,63 @@ test('without WebGL or lasting storage the game still plays, with one warning', 
     assert.deepEqual(seen, []);
   } finally {
     await bare.close();
+  }
+});
+
+// A copy of the site whose packed FILE is noise of the same length (the pack's offsets stay),
+// on a server of its own: another origin, with storage and a lock of its own.
+async function damagedSite(file) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'morvek-web-damaged-'));
+  profiles.push(dir);
+  for (const name of fs.readdirSync(site)) {
+    fs.copyFileSync(path.join(site, name), path.join(dir, name));
+  }
+  const js = fs.readFileSync(path.join(dir, 'morvek.js'), 'utf8');
+  const quoted = ('/resources/' + file).replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+  const entry = new RegExp('"filename":"' + quoted + '","start":(\\d+),"end":(\\d+)').exec(js);
+  assert.ok(entry, file + ' is in the pack');
+  const data = fs.readFileSync(path.join(dir, 'morvek.data'));
+  let noise = 20;
+  for (let i = Number(entry[1]); i < Number(entry[2]); ++i) {
+    noise = (Math.imul(noise, 1103515245) + 12345) >>> 0;
+    data[i] = noise >>> 24;
+  }
+  fs.writeFileSync(path.join(dir, 'morvek.data'), data);
+  const s = await serve(dir);
+  return { server: s, base: 'http://127.0.0.1:' + s.address().port };
+}
+
+// As on the desktop: a layout the game cannot run without stops it at start, naming the file,
+// with nothing stored; a decorative one is warned about and the game plays on. Neither aborts
+// the program (the reader's rejection is an exception caught inside it).
+test('a damaged layout is rejected as on the desktop', async () => {
+  for (const c of [{ file: 'csb_ui1/panel_menu.csb', required: true },
+                   { file: 'csb_ui1/word/effect_word_readygo.csb', required: false }]) {
+    const { server: damaged, base: at } = await damagedSite(c.file);
+    const p = await browser.newPage();
+    const seen = [];
+    const warnings = [];
+    watch(p, seen);
+    p.on('console', (m) => { if (/^warn/.test(m.type())) warnings.push(m.text()); });
+    try {
+      if (c.required) {
+        await p.goto(at + '/morvek.html', { waitUntil: 'load' });
+        const text = await until('the message', () =>
+          p.$eval('#message', (e) => (e.hidden ? '' : e.textContent)), 30);
+        assert.equal(text, 'Morvek cannot run: its layout ' + c.file +
+                           ' is missing or damaged. Reload the page.');
+        assert.deepEqual(await p.evaluate(() => indexedDB.databases()), [], 'nothing stored');
+      } else {
+        await open(p, at);
+        const s = await startLevel(p);
+        const after1 = await linkOnePair(p);
+        assert.equal(after1.symbols, s.symbols - 2);
+        assert.ok(warnings.some((w) => w.includes('[warning] layout: ' + c.file)), c.file);
+      }
+      assert.deepEqual(seen, [], c.file);
+    } finally {
+      await p.close();
+      damaged.close();
+    }
   }
 });
