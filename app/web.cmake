@@ -7,7 +7,7 @@ set(_web_sources main_web.cpp)
 set(_web_exports _main)
 if(MORVEK_WEB_TEST_HOOK)
   list(APPEND _web_sources web_test_hook.cpp)
-  list(APPEND _web_exports _morvek_test_node _morvek_test_pair _morvek_test_state)
+  list(APPEND _web_exports _morvek_test_node _morvek_test_pair _morvek_test_state _morvek_test_seed)
 endif()
 list(JOIN _web_exports "," _web_exports)
 

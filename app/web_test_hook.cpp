@@ -1,7 +1,8 @@
 // What the browser tests ask the page (test builds only): where a shown button is, where a
-// pair the hint search finds lies, and the game's state. Points are CSS pixels from the
-// canvas's top left, where a test's mouse clicks.
+// pair the hint search finds lies, and the game's state; and a seed for the boards. Points
+// are CSS pixels from the canvas's top left, where a test's mouse clicks.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ void append_point(engine::Vec2 world) {
 }  // namespace
 
 extern "C" {
+
+// The boards from here on are repeatable, as the desktop's "seed N" step makes them.
+void morvek_test_seed(int seed) { std::srand(static_cast<unsigned>(seed)); }
 
 // "x y", or "" when no such node is shown.
 const char* morvek_test_node(const char* name) {

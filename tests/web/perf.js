@@ -74,6 +74,8 @@ async function main() {
     const page = await browser.newPage();
     const version = await browser.version();
     const times = await timeToMenu(page, base);
+    // The same board every run (the desktop's picture is of this seed).
+    await page.evaluate(() => Module.ccall('morvek_test_seed', null, ['number'], [3]));
     await startLevel(page);
     // Down to the last pair, then its link and what follows, frame by frame.
     let s = await state(page);
