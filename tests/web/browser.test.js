@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {
   serve, launch, tempProfile, watch, state, until, nodeAt, click, openGame: open, startLevel,
-  linkOnePair,
+  linkOnePair, clearBoard,
 } = require('./game_page');
 
 const site = process.env.MORVEK_WEB_SITE;
@@ -75,24 +75,13 @@ test('the pause dialog opens and closes', async () => {
 
 test('a reload resumes the saved game with its level and score', async () => {
   // Clear the level; the next one starts with the score the first one ended with.
-  let s = await state(page);
-  const first = s.level;
-  while (s.level === first) {
-    if (s.playing && s.symbols > 0) {
-      s = await linkOnePair(page);
-      continue;
-    }
-    if (await nodeAt(page, 'button_play')) await click(page, 'button_play');
-    await new Promise((r) => setTimeout(r, 100));
-    s = await state(page);
-  }
+  const cleared = await clearBoard(page);
   const level = await until('the next level to play', async () => {
     const now = await state(page);
-    if (now.playing) return now;
+    if (now.playing && now.level === cleared.level + 1) return now;
     if (await nodeAt(page, 'button_play')) await click(page, 'button_play');
     return null;
   }, 30);
-  assert.equal(level.level, first + 1);
   assert.ok(level.score > 0);
   await openGame(page);  // the reload
   const resumed = await startLevel(page);

@@ -120,9 +120,13 @@ async function startLevel(p) {
   });
 }
 
+// The state once a linkable pair is clicked and gone; null when the board has none left and
+// the round is lost (its dialog shown).
 async function linkOnePair(p) {
   const before = await state(p);
-  const text = await until('a linkable pair', () => hook(p, 'morvek_test_pair'));
+  const text = await until('a linkable pair', async () =>
+    (await hook(p, 'morvek_test_pair')) || ((await nodeAt(p, 'button_retry')) ? 'lost' : null));
+  if (text === 'lost') return null;
   const [x1, y1, x2, y2] = text.split(' ').map(Number);
   await p.mouse.click(x1, y1);
   await p.mouse.click(x2, y2);
@@ -132,7 +136,23 @@ async function linkOnePair(p) {
   });
 }
 
+// Links pairs until `left` symbols are left. The hint's order can leave a board with no
+// linkable pair, which loses the round: then home, and the mode anew on a new board.
+async function clearBoard(p, left = 0) {
+  let s = await state(p);
+  while (s.symbols > left) {
+    const next = await linkOnePair(p);
+    if (next) {
+      s = next;
+      continue;
+    }
+    await click(p, 'button_home');
+    s = await startLevel(p);
+  }
+  return s;
+}
+
 module.exports = {
   serve, launch, tempProfile, watch, hook, state, until, nodeAt, settledNode, click, openGame,
-  startLevel, linkOnePair,
+  startLevel, linkOnePair, clearBoard,
 };

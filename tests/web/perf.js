@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const {
-  serve, launch, tempProfile, state, until, settledNode, startLevel, linkOnePair,
+  serve, launch, tempProfile, until, settledNode, startLevel, linkOnePair, clearBoard,
 } = require('./game_page');
 
 // The playable menu as the desktop's launch benchmark has it: the first mode button shown,
@@ -78,8 +78,7 @@ async function main() {
     await page.evaluate(() => Module.ccall('morvek_test_seed', null, ['number'], [3]));
     await startLevel(page);
     // Down to the last pair, then its link and what follows, frame by frame.
-    let s = await state(page);
-    while (s.symbols > 2) s = await linkOnePair(page);
+    await clearBoard(page, 2);
     await page.evaluate(() => Module.ccall('morvek_web_frame_stats', 'string', ['number'], [1]));
     await linkOnePair(page);
     const frames = await until('600 frames', async () => {
