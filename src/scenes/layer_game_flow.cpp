@@ -117,10 +117,20 @@ bool LayerGame::on_touch_began(const engine::Touch& touch) {
     return true;
 }
 
+// The back key pauses a level in play and resumes a paused one (as the dialog's Resume);
+// P pauses as the pause button does.
 void LayerGame::onKey(engine::KeyCode key) {
-    if ((key == engine::KeyCode::back || key == engine::KeyCode::backspace) && is_playing()) {
-        do_pause();
+    const bool back = key == engine::KeyCode::back || key == engine::KeyCode::backspace;
+    if (back && round_phase() == RoundPhase::paused) {
+        for (engine::Node* child : children()) {
+            if (auto* pause = dynamic_cast<DialogPause*>(child)) {
+                pause->on_resume();
+                return;
+            }
+        }
+        return;
     }
+    if ((back || key == engine::KeyCode::p) && is_playing()) do_pause();
 }
 
 void LayerGame::do_key_pressed(engine::KeyCode key) {

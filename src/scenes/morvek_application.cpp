@@ -55,6 +55,7 @@ bool MorvekApplication::did_finish_launching() {
     director.set_projection_2d();
     set_animation_interval(kFrameInterval);
     director.run_with_scene(LayerMenu::createScene());
+    focus_.start();
     return true;
 }
 

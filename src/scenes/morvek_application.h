@@ -1,9 +1,11 @@
 #pragma once
 // MorvekApplication: what the engine drives from outside. It asks for the drawing surface,
 // starts the menu at launch, and on the way back from the background restores the music,
-// refreshes the menu's icon advertisement and pauses a running level.
+// refreshes the menu's icon advertisement and pauses a running level. Its focus ring lets the
+// keyboard press every button of the menu, the dialogs and the offers.
 
 #include "engine/scene/application.h"
+#include "ui/focus_ring.h"
 
 class MorvekApplication : public engine::Application {
 public:
@@ -16,6 +18,12 @@ public:
     void did_enter_background() override;
     void will_enter_foreground() override;
     void init_view_attributes() override;
+
+    // Keyboard focus over the buttons in play, from the launch on.
+    ui::FocusRing& focus() { return focus_; }
+
+private:
+    ui::FocusRing focus_;
 };
 
 // The entry point the host calls once at start-up with its native interface environment

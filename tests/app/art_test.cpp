@@ -33,6 +33,11 @@ constexpr Art kArt[] = {
     {"level_pause_480x800.png", "480x800",
      "seed 5, until button_play1, tap button_play1, wait 0.6, tap button_play, wait 3, link 3, "
      "tap button_pause, wait 0.6"},
+    // The keyboard's focus: on the first mode, then on the pause dialog's music switch.
+    {"keys_menu_480x800.png", "480x800", "until button_play1, wait 1, key tab, wait 0.3"},
+    {"keys_pause_480x800.png", "480x800",
+     "seed 5, until button_play1, wait 1, key tab, key enter, wait 0.6, key tab, key space, "
+     "wait 3, key p, wait 1, key tab, key tab, key tab, key tab, wait 0.3"},
     {"level_mode3_1080x1920.png", "1080x1920",
      "seed 1, until button_play3, tap button_play3, wait 0.6, tap button_play, wait 3, link 10, "
      "wait 1"},

@@ -75,7 +75,14 @@ void Button::on_exit() {
 }
 
 bool Button::accepts_touches() const {
-    return enabled_ && is_visible_in_tree() && !is_paused();
+    return enabled_ && is_running() && is_visible_in_tree() && !is_paused();
+}
+
+void Button::click() {
+    if (!accepts_touches() || !click_) return;
+    // A copy: the handler may replace itself or free the button after this dispatch.
+    const ClickListener handler = click_;
+    handler(this);
 }
 
 bool Button::touch_began(const Touch& touch) {

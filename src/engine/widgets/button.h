@@ -31,6 +31,11 @@ public:
     bool is_highlighted() const { return highlighted_; }
     // One listener; a new one replaces the old. It may remove the button or its dialog.
     void set_click_listener(ClickListener listener) { click_ = std::move(listener); }
+    // Presses the button as a tap on it would (a key, a script): the click fires only when a
+    // tap would reach it now. The handler may remove the button or its dialog.
+    void click();
+    // On stage, enabled, shown and not paused: a tap on it would press it.
+    bool accepts_touches() const;
     // A bitmap-font title centred on the button (made on first use).
     void set_title(std::string_view text, std::string_view fnt_file, Color3 color = {});
     TextBMFont* title() const { return title_; }
@@ -45,7 +50,6 @@ private:
     bool touch_began(const Touch& touch);
     void touch_moved(const Touch& touch);
     void touch_ended(const Touch& touch);
-    bool accepts_touches() const;
 
     SpriteFrame normal_, pressed_, disabled_;
     bool enabled_ = true;

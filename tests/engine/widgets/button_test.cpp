@@ -98,6 +98,29 @@ TEST_F(ButtonTouch, DisabledHiddenOrPausedButtonsLetTheTouchThrough) {
     }
 }
 
+// A key's press: only where a tap would press it (not disabled, hidden, paused or covered).
+TEST_F(ButtonTouch, ClickPressesLikeATapWouldReachIt) {
+    const std::function<void(bool)> states[] = {
+        [&](bool on) { button->set_enabled(!on); },
+        [&](bool on) { dialog->set_visible(!on); },
+        [&](bool on) { on ? button->pause() : button->resume(); },
+        [&](bool on) {
+            on ? director().push_scene(Scene::create()) : director().pop_scene();
+            backend.step_frame();
+        },
+    };
+    for (const auto& set : states) {
+        clicks = 0;
+        set(true);
+        EXPECT_FALSE(button->accepts_touches());
+        button->click();
+        EXPECT_EQ(clicks, 0);
+        set(false);
+        button->click();
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
 TEST_F(ButtonTouch, DisablingDuringATouchCancelsTheClick) {
     backend.touch_down({100, 100});
     button->set_enabled(false);
