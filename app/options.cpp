@@ -70,8 +70,10 @@ std::string help_text() {
            "  --version           the version, and the resources root that would be used\n"
            "  --help              this text\n"
            "\n"
-           "Play with the mouse or by touch. Escape (or Back) is the back key: in a level it\n"
-           "pauses, on the menu and in the viewer it quits.\n";
+           "Play with the mouse, by touch or with the keys. Tab, Shift+Tab and the arrows move\n"
+           "the focus between the buttons, Enter or Space presses the focused one; P pauses, M\n"
+           "and S switch the music and the sound. Escape (or Back) is the back key: in a level\n"
+           "it pauses, on the pause menu it resumes, on the menu and in the viewer it quits.\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {

@@ -35,7 +35,7 @@ TEST_F(GamePause, PauseFreezesTheRoundAndResumeGoesOn) {
     EXPECT_EQ(g->time_left, time_left);
     EXPECT_EQ(g->screen_symbol, board);
     // A second pause request is refused while the dialog is open.
-    key(engine::KeyCode::back);
+    key(engine::KeyCode::p);
     layer->do_pause();
     EXPECT_EQ(g->dialog_count, 1);
 
@@ -140,11 +140,13 @@ TEST_F(GamePause, OtherChoicesOnlyCloseTheDialogAndTheThanksOpenTheRating) {
     }
 }
 
-// Where the round stands when the back key comes, and whether it may pause there.
+// Where the round stands when the back key comes, and whether it may pause there (or, on the
+// pause dialog, resume).
 struct BackKeyCase {
     const char* state;
     void (*reach)(FlowTest&);
     bool pauses;
+    bool resumes = false;
 };
 
 void reach_offer(FlowTest&) {
@@ -195,6 +197,10 @@ TEST_P(BackKey, PausesOnlyARunningUndecidedRound) {
         EXPECT_EQ(g->dialog_count, 1);
         EXPECT_FALSE(layer->is_playing());
         EXPECT_EQ(host_count("of_pause_game"), 1);
+    } else if (GetParam().resumes) {
+        EXPECT_EQ(g->dialog_count, 0);
+        EXPECT_TRUE(layer->is_playing());
+        EXPECT_EQ(host_methods(), (std::vector<std::string>{"of_oriad_hide", "of_resume_game"}));
     } else {
         EXPECT_EQ(g->dialog_count, open_before);
         EXPECT_EQ(layer->is_playing(), playing_before);
@@ -206,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(RoundStates, BackKey,
                          ::testing::Values(BackKeyCase{"offer", reach_offer, false},
                                            BackKeyCase{"ready", reach_ready, false},
                                            BackKeyCase{"playing", reach_playing, true},
-                                           BackKeyCase{"paused", reach_paused, false},
+                                           BackKeyCase{"paused", reach_paused, false, true},
                                            BackKeyCase{"cleared", reach_cleared, false},
                                            BackKeyCase{"time_up", reach_time_up, false},
                                            BackKeyCase{"no_move", reach_no_move, false},
