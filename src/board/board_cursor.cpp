@@ -100,6 +100,10 @@ int32_t board_columns() {
 BoardCursor::BoardCursor(PanelGame& panel)
     : panel_(panel), cell_{std::max(board_rows() - 1, 0), 0} {}
 
+bool BoardCursor::is_board_key(engine::KeyCode key) {
+    return step_of(key).has_value() || is_tap(key);
+}
+
 bool BoardCursor::on_key(engine::KeyCode key) {
     const std::optional<Step> step = step_of(key);
     if (!step && !is_tap(key)) return false;

@@ -24,6 +24,7 @@ public:
 
     // True when the key is one of the board's (arrows, W A S D, Enter, Space), then handled.
     bool on_key(engine::KeyCode key);
+    static bool is_board_key(engine::KeyCode key);
     void hide();
 
     bool is_shown() const { return shown_; }

@@ -8,6 +8,7 @@
 #include "engine/core/key_codes.h"
 #include "engine/scene/layer.h"
 #include "scenes/dialogs/dialog_listener.h"
+#include "ui/focus_ring.h"
 
 class PanelGame;
 class PanelUp;
@@ -21,7 +22,10 @@ class PointerListener;
 struct Touch;
 }  // namespace engine
 
-class LayerGame : public engine::Layer, public DialogListener, public BoardOwner {
+class LayerGame : public engine::Layer,
+                  public DialogListener,
+                  public BoardOwner,
+                  public ui::KeyOwner {
 public:
     LayerGame();
     // A new scene holding one initialised LayerGame (named "layer_game_current") for the
@@ -32,8 +36,11 @@ public:
 
     bool on_touch_began(const engine::Touch& touch);
     void onKey(engine::KeyCode key);
-    // The board's keys (its cursor) while the round plays with no dialog or offer open.
+    // The board's keys (its cursor) while the round plays with no dialog or offer open and
+    // the keyboard's focus is not on a button.
     void do_key_pressed(engine::KeyCode key);
+    // The focus ring leaves the board's keys alone while the board has them.
+    bool take_key(const engine::KeyEvent& key) override;
 
     // BoardOwner.
     engine::Node* owner_node() override { return this; }

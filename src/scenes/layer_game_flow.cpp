@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/board_cursor.h"
 #include "board/panel_game.h"
 #include "board/panel_up.h"
 #include "engine/actions/actions.h"
@@ -18,6 +19,7 @@
 #include "scenes/dialogs/dialog_rate.h"
 #include "scenes/layer_game.h"
 #include "scenes/layer_game_nodes.h"
+#include "scenes/morvek_application.h"
 #include "ui/pui.h"
 
 using layer_game_nodes::bind_button;
@@ -133,10 +135,28 @@ void LayerGame::onKey(engine::KeyCode key) {
     if ((back || key == engine::KeyCode::p) && is_playing()) do_pause();
 }
 
+namespace {
+
+// A dialog or offer open over the round has the keys, even where it lets the round run.
+bool board_has_keys(const LayerGame& layer) {
+    return layer.is_playing() && g->dialog_count == 0 && layer.board_panel;
+}
+
+// The keyboard's focus on a button of the level (Tab put it on the pause button).
+bool focus_on_a_button() {
+    const MorvekApplication* application = morvek_native_application();
+    return application && application->focus().focused();
+}
+
+}  // namespace
+
 void LayerGame::do_key_pressed(engine::KeyCode key) {
-    // A dialog or offer open over the round has the keys, even where it lets the round run.
-    if (!is_playing() || g->dialog_count > 0 || !board_panel) return;
+    if (!board_has_keys(*this) || focus_on_a_button()) return;
     board_panel->cursor().on_key(key);
+}
+
+bool LayerGame::take_key(const engine::KeyEvent& key) {
+    return board_has_keys(*this) && BoardCursor::is_board_key(key.code);
 }
 
 void LayerGame::of_show_target_end() {

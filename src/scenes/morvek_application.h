@@ -21,6 +21,7 @@ public:
 
     // Keyboard focus over the buttons in play, from the launch on.
     ui::FocusRing& focus() { return focus_; }
+    const ui::FocusRing& focus() const { return focus_; }
 
 private:
     ui::FocusRing focus_;

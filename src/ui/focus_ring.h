@@ -8,10 +8,11 @@
 // button, the topmost of equal ones) and hides when a touch begins.
 //
 // Keys shared with a scene (the board cursor of a level): a direct child of the running
-// scene that is a KeyOwner is offered the arrows, W A S D, Enter and Space before the ring
-// acts on them, whenever no mark is shown; what it takes, the ring leaves alone. While the
-// mark is shown, Enter and Space press the marked button, and an arrow or W A S D that the
-// owner takes hides the mark (the keys go back to it). Tab always moves the mark.
+// scene that is a KeyOwner is asked about the arrows, W A S D, Enter and Space before the
+// ring acts on their release, and what it claims the ring leaves alone while no mark shows.
+// While the mark shows, Enter and Space press the marked button (the owner leaves their
+// press alone then: it sees focused() set), and an arrow or W A S D that the owner claims
+// hides the mark: the keys go back to the owner. Tab always moves the mark.
 
 #include <memory>
 #include <vector>
@@ -30,8 +31,8 @@ namespace ui {
 class KeyOwner {
 public:
     virtual ~KeyOwner() = default;
-    // True when it used the key (a level in play moving its cursor); false leaves the key to
-    // the focus ring. Keys offered here must not also be handled by the owner's own listener.
+    // True when the key is the owner's now (a level in play, whose board cursor acts on the
+    // key's press); false leaves it to the ring.
     virtual bool take_key(const engine::KeyEvent& key) = 0;
 };
 

@@ -255,5 +255,42 @@ TEST_F(KeyboardTest, RoundStartOfferGiftByKeys) {
     EXPECT_TRUE(game()->is_playing());
 }
 
+// In a level the board's cursor has the arrows, Enter and Space; Tab lends them to the
+// focus on the pause button, and an arrow gives them back.
+TEST_F(KeyboardTest, BoardCursorAndFocusShareTheKeysInALevel) {
+    start_level_by_keys();
+    BoardCursor* cursor = board_cursor();
+    ASSERT_NE(cursor, nullptr);
+    key(KeyCode::right);  // shows the cursor
+    key(KeyCode::right);
+    EXPECT_TRUE(cursor->is_shown());
+    EXPECT_EQ(focused(), "");
+    const CellPoint cell = cursor->cell();
+
+    key(KeyCode::tab);
+    EXPECT_EQ(focused(), "button_pause");
+    key(KeyCode::right);  // gives the keys back, and only that
+    EXPECT_EQ(focused(), "");
+    EXPECT_EQ(cursor->cell(), cell);
+    key(KeyCode::right);
+    EXPECT_EQ(cursor->cell().column, cell.column + 1);
+
+    key(KeyCode::tab);
+    const IntMatrix board = g->screen_symbol;
+    const CellPoint selected = game()->board_panel->current;
+    key(KeyCode::enter);  // the pause button's, not the board's
+    EXPECT_EQ(g->dialog_count, 1);
+    EXPECT_EQ(g->screen_symbol, board);
+    EXPECT_EQ(game()->board_panel->current, selected);
+    // Over the dialog the arrows are the focus's again.
+    key(KeyCode::down);
+    EXPECT_EQ(focused(), "button_close");
+    key(KeyCode::enter);
+    EXPECT_TRUE(game()->is_playing());
+    EXPECT_EQ(focused(), "");
+    key(KeyCode::left);
+    EXPECT_EQ(cursor->cell(), cell);
+}
+
 }  // namespace
 }  // namespace flow
