@@ -93,25 +93,31 @@ def cost_section(r):
         "test": "`scripts/web test`: the game with its test hook, puppeteer-core installed, "
                 "the browser tests",
     }
-    rows = [f"| {what[name]} | {minutes(s['seconds'])} | load {s['load_before']} before, "
-            f"{s['load_after']} after |" for name, s in steps.items()]
+    rows = [f"| {what[name]} | {minutes(s['seconds'])} | {minutes(s['cpu_seconds'])} | "
+            f"load {s['load_before']} before, {s['load_after']} after |"
+            for name, s in steps.items()]
     paid = steps["deps"]["seconds"] + steps["test"]["seconds"]
+    paid_cpu = steps["deps"]["cpu_seconds"] + steps["test"]["cpu_seconds"]
     lines = [
         COST_MARK,
         "",
         "## The browser build's cost",
         "",
         "Written by `scripts/web cost`: each step from nothing (a new home, library cache and "
-        f"build folder), on {r['cores']} cores (CPUs {r['cpus']}) of this machine, wall time. "
-        "The test command (`scripts/test`) pays `deps` once per set of library versions (the "
-        "cache is kept in the user's home) and `test` every run.",
+        f"build folder), on {r['cores']} cores (CPUs {r['cpus']}) of this machine: wall time, "
+        "and the CPU time of all it ran (on a busy machine the wall time is mostly waiting "
+        "for the cores; `deps` is mostly SDL2's configure, one check after another). The "
+        "test command (`scripts/test`) pays `deps` once per set of library versions (the "
+        "cache is kept in the user's home) and `test` every run (rebuilding only what "
+        "changed).",
         "",
         f"- Taken {when} at commit {commit}; {os.cpu_count()} logical CPUs, shared.",
         "",
-        "| Step | Time | Machine |",
-        "|---|---|---|",
+        "| Step | Wall time | CPU time | Machine |",
+        "|---|---|---|---|",
         *rows,
-        f"| The test command's browser part, first run (deps + test) | {minutes(paid)} | |",
+        f"| The test command's browser part, first run (deps + test) | {minutes(paid)} | "
+        f"{minutes(paid_cpu)} | |",
         "",
     ]
     return "\n".join(lines)
