@@ -35,6 +35,7 @@ struct Totals {
     long resumes_checked = 0;
     long damaged = 0;
     long fresh_after_damage = 0;
+    long other_slot_after_damage = 0;
     long fault_runs = 0;
     long storage_warnings = 0;
     std::string full_disk = "not asked for";
@@ -146,7 +147,7 @@ private:
         if (!before.temp_files.empty())
             return fail("a temporary file is left: " + before.temp_files[0]);
         // Now and then a saved game is spoiled between runs: that mode, the one the run plays
-        // first, must start afresh.
+        // first, must resume from its other slot, or start afresh when that one does not load.
         std::optional<std::string> damaged_mode;
         const std::string first_mode = std::to_string(seed % 3 + 1);
         if (r % 5 == 2 && before.slots[first_mode + " continue"].start) {
@@ -186,18 +187,19 @@ private:
         }
         if (report.summary.empty()) return fail("run " + std::to_string(r) + " gave no summary");
 
-        // Each mode resumes the level its saved game holds, or starts afresh where it was spoiled.
+        // Each mode resumes the level its saved game holds, or its other slot's where it was
+        // spoiled, or starts afresh.
         for (const auto& [mode, start] : report.first_begin) {
-            std::optional<SavedStart> want = before.slots[mode + " continue"].start;
-            if (damaged_mode && *damaged_mode == mode) want = SavedStart{1, 0};
+            const bool spoiled = damaged_mode && *damaged_mode == mode;
+            std::optional<SavedStart> want =
+                before.slots[mode + (spoiled ? " begin" : " continue")].start;
+            if (spoiled) ++(want ? totals_.other_slot_after_damage : totals_.fresh_after_damage);
             if (!want) want = SavedStart{1, 0};
             if (!(start == *want)) {
                 return fail("run " + std::to_string(r) + ": mode " + mode + " began at " +
                             describe(start) + ", its saved game held " + describe(want));
             }
-            if (damaged_mode && *damaged_mode == mode) {
-                ++totals_.fresh_after_damage;
-            } else if (before.slots[mode + " continue"].start) {
+            if (!spoiled && before.slots[mode + " continue"].start) {
                 ++totals_.resumes_checked;
             }
         }
@@ -375,10 +377,10 @@ private:
         std::printf("; by mode:");
         for (const auto& [m, n] : totals_.mode_levels) std::printf(" %s: %ld", m.c_str(), n);
         std::printf(
-            "\nsoak: resumes checked %ld, spoiled saved games %ld (fresh games %ld), runs "
-            "with failing saves %ld (storage warnings %ld)\n",
-            totals_.resumes_checked, totals_.damaged, totals_.fresh_after_damage,
-            totals_.fault_runs, totals_.storage_warnings);
+            "\nsoak: resumes checked %ld, spoiled saved games %ld (resumed from the other slot "
+            "%ld, fresh games %ld), runs with failing saves %ld (storage warnings %ld)\n",
+            totals_.resumes_checked, totals_.damaged, totals_.other_slot_after_damage,
+            totals_.fresh_after_damage, totals_.fault_runs, totals_.storage_warnings);
         std::printf("soak: on a real full disk: %s\n", totals_.full_disk.c_str());
         std::printf("soak: resident memory first %ld KB, last %ld KB, peak %ld KB; %.0f s\n",
                     totals_.rss_first, totals_.rss_last, totals_.rss_peak, wall);
