@@ -3,8 +3,8 @@
 # is, whether sudo exists, lets the user in and whether apt succeeds are all set per case.
 # Then a real user other than root (as root: a scratch uid by setpriv), with no sudo on its
 # PATH, runs install-deps, scripts/run and scripts/test of a copy of the scripts whose cmake,
-# ctest and program are stand-ins: they stop with the line to run as root, or build against
-# what is there when asked to.
+# ctest, test-whole, web and program are stand-ins: they stop with the line to run as root,
+# or build against what is there when asked to.
 set -uo pipefail
 script=$1
 scripts=$(dirname "$script")
@@ -137,6 +137,7 @@ for stub in cmake ctest; do
   printf '#!/usr/bin/env bash\necho "%s $*" >>"$STUB_CALLS"\n' "$stub" >"$work/tools/$stub"
 done
 printf '#!/usr/bin/env bash\necho "test-whole $*" >>"$STUB_CALLS"\n' >"$repo/scripts/test-whole"
+printf '#!/usr/bin/env bash\necho "web $*" >>"$STUB_CALLS"\n' >"$repo/scripts/web"
 printf '#!/usr/bin/env bash\necho "morvek $*" >>"$STUB_CALLS"\n' >"$repo/build/release/app/morvek"
 ln -s "$(command -v id)" "$work/tools/id"
 chmod +x "$work/tools/cmake" "$work/tools/ctest" "$repo/scripts/"* "$repo/build/release/app/morvek"
@@ -187,6 +188,7 @@ else
     MORVEK_NO_INSTALL=1 -- "$repo/scripts/test"
   called "scripts/test" "^ctest --test-dir build/asan"
   called "scripts/test" "^test-whole build/ci"
+  called "scripts/test" "^web test$"
   user_run "scripts/test stops" 3 "as root, run" STUB_MISSING=clang -- "$repo/scripts/test"
   ! grep -q cmake "$work/calls" || { echo "FAIL scripts/test went on to build"; failures=$((failures + 1)); }
 fi
