@@ -128,8 +128,8 @@ check "MORVEK_NO_INSTALL=1" 0 "apt-get install --no-install-recommends cmake" \
 no_apt "MORVEK_NO_INSTALL=1"
 check "unknown option" 2 "unknown option '--frobnicate'" -- --frobnicate
 
-# A real user without root: the scripts' copies, stand-ins for cmake, ctest, test-whole and
-# the program, and no sudo (nor the id stand-in) on its PATH.
+# A real user without root: the scripts' copies, stand-ins for cmake, ctest, test-whole, the
+# browser build's script and the program, and no sudo (nor the id stand-in) on its PATH.
 repo="$work/repo"
 mkdir -p "$repo/scripts" "$repo/build/release/app" "$work/tools" "$work/utmp"
 cp "$scripts/run" "$scripts/test" "$scripts/install-deps" "$repo/scripts/"
