@@ -111,8 +111,9 @@ TEST_F(GameProgram, RetriedAndResumedLevelsShowTheDealtBoard) {
 }
 
 // The rule: the game keeps the portrait view it started with, and a resized window shows all
-// of it, scaled to fit and centred between black bars; taps are mapped into it. So the
-// smallest window and a landscape one leave every button where the layout put it.
+// of it, drawn at the window's pixels to fit and centred between black bars; taps are mapped
+// into it. So the smallest window and a landscape one leave every button where the layout
+// put it.
 TEST_F(GameProgram, ResizedWindowMidLevelKeepsTheLevelPlayable) {
     const fs::path shot = dir / "wide.png";
     const RunResult r = play(std::string("seed 1, ") + kToLevel +
@@ -125,7 +126,7 @@ TEST_F(GameProgram, ResizedWindowMidLevelKeepsTheLevelPlayable) {
     EXPECT_EQ(field(seen[1], "playing"), "1") << seen[1];
     EXPECT_EQ(field(seen[1], "level"), "1");
     EXPECT_GT(std::stol(field(seen[1], "score")), std::stol(field(seen[0], "score")));
-    EXPECT_EQ(png_size(shot), std::make_pair(480, 800)) << "screenshots are of the view";
+    EXPECT_EQ(png_size(shot), std::make_pair(800, 480)) << "screenshots are of the window";
     EXPECT_EQ(r.output.find("[warning]"), std::string::npos) << r.output;
 }
 
@@ -138,7 +139,7 @@ TEST_F(GameProgram, LandscapeWindowShowsAPortraitView) {
     ASSERT_EQ(r.code, 0) << r.output;
     ASSERT_EQ(states(r.output).size(), 1u) << r.output;
     EXPECT_EQ(field(states(r.output)[0], "playing"), "1") << r.output;
-    EXPECT_EQ(png_size(shot), std::make_pair(432, 720));
+    EXPECT_EQ(png_size(shot), std::make_pair(1280, 720)) << "the window, bars included";
 }
 
 // Nothing can be stored: the game still plays, and says so once.

@@ -39,6 +39,23 @@ struct TextureInfo {
 
 enum class TextureFilter { nearest, linear };
 
+// How a frame's pixels hold the view: the view's points times scale, its top left corner at
+// origin (the bars' widths when the shapes differ). A frame is drawn at this size directly,
+// never scaled afterwards, so a larger window gets more pixels, not bigger ones.
+struct FrameLayout {
+    Size pixels;      // the whole frame
+    Vec2 origin;      // pixels from the frame's top left to the view's
+    float scale = 1;  // pixels per view point
+
+    // The view's rectangle in the frame, whole pixels (origin top left).
+    ClipRect view_pixels(Size view) const;
+    bool fills(Size view) const;
+    friend bool operator==(const FrameLayout&, const FrameLayout&) = default;
+};
+
+// The view scaled to fit the frame, centred between bars on whole pixels.
+FrameLayout letterbox(Size view, Size pixels);
+
 // Everything a backend provides. src/engine calls only this; a backend lives in its own
 // folder (headless/, sdl/) and is the only code that may include SDL.
 class Backend {
@@ -49,6 +66,9 @@ public:
     virtual bool create_view(const ViewAttributes& attributes) = 0;
     virtual bool has_view() const = 0;
     virtual Size view_size() const = 0;
+    // The pixels a frame is drawn at and where the view lies in them; by default the view
+    // fills the frame, a pixel a point.
+    virtual FrameLayout frame_layout() const { return {view_size(), {}, 1}; }
 
     // Textures. The path is already resolved; failure returns handle 0 (the caller logs).
     // The bytes of a picture file, already read and judged by the caller; name is for messages.

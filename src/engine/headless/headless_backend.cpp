@@ -159,6 +159,11 @@ bool HeadlessBackend::create_view(const ViewAttributes& attributes) {
     return true;
 }
 
+FrameLayout HeadlessBackend::frame_layout() const {
+    if (frame_pixels_.width <= 0 || frame_pixels_.height <= 0) return {view_size_, {}, 1};
+    return letterbox(view_size_, frame_pixels_);
+}
+
 TextureInfo HeadlessBackend::load_texture(const std::string&, const std::uint8_t* bytes,
                                           std::size_t size) {
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);

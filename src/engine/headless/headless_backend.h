@@ -63,12 +63,16 @@ public:
     const DrawList& last_draw_list() const;
     std::size_t live_texture_count() const { return textures_.size(); }
     void set_view_size(Size size) { view_size_ = size; }
+    // As a window resized to these pixels while the view keeps its size: frames are drawn
+    // at them, the view scaled to fit between bars. An empty size: the view's own again.
+    void set_frame_pixels(Size pixels) { frame_pixels_ = pixels; }
     TextureFilter texture_filter(TextureHandle texture) const;
 
     // --- Backend ---
     bool create_view(const ViewAttributes& attributes) override;
     bool has_view() const override { return has_view_; }
     Size view_size() const override { return view_size_; }
+    FrameLayout frame_layout() const override;
     TextureInfo load_texture(const std::string& name, const std::uint8_t* bytes,
                              std::size_t size) override;
     TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
@@ -98,6 +102,7 @@ private:
     void send(InputEvent::Type type, Vec2 point, int id, KeyEvent key = {});
 
     Size view_size_;
+    Size frame_pixels_;  // empty: the view's
     bool has_view_ = false;
     ViewAttributes attributes_;
     RecordingAudio audio_;

@@ -50,6 +50,11 @@ Size Director::visible_size() const {
     return backend_->view_size();
 }
 
+FrameLayout Director::frame_layout() const {
+    if (!backend_) return {};
+    return backend_->frame_layout();
+}
+
 void Director::set_frame_interval(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         log_warning("engine", "frame interval must be a positive number of seconds");
@@ -84,15 +89,22 @@ const DrawList& Director::build_draw_list() {
     draw_list_.clear();
     Scene* scene = running_scene();
     if (!scene) return draw_list_;
-    // World points (y up) to window pixels (y down).
+    // World points (y up) to the frame's pixels (y down), scaled and placed between its bars.
     const Size view = visible_size();
-    const Affine to_window{1, 0, 0, -1, 0, view.height};
+    const FrameLayout frame = frame_layout();
+    const float s = frame.scale > 0 ? frame.scale : 1;
+    const Affine to_window{s, 0, 0, -s, frame.origin.x, frame.origin.y + view.height * s};
     if (view.width > 0 && view.height > 0) {
-        draw_list_.set_bounds(ClipRect{0, 0, static_cast<int>(std::ceil(view.width)),
-                                       static_cast<int>(std::ceil(view.height))});
-    } else {
-        draw_list_.set_bounds(std::nullopt);
+        const ClipRect shown = frame.view_pixels(view);
+        draw_list_.set_bounds(shown);
+        // What reaches past the view would show in the bars.
+        const bool bars = !frame.fills(view);
+        if (bars) draw_list_.push_clip(shown);
+        scene->visit(draw_list_, to_window, 255);
+        if (bars) draw_list_.pop_clip();
+        return draw_list_;
     }
+    draw_list_.set_bounds(std::nullopt);
     scene->visit(draw_list_, to_window, 255);
     return draw_list_;
 }

@@ -36,6 +36,11 @@ public:
     Size visible_size() const;
     Vec2 visible_origin() const { return {}; }
     Size window_size() const { return visible_size(); }
+    // The pixels frames are drawn at and where the view lies in them (a resized window draws
+    // the same view at its own pixel size, letterboxed); the view filling it 1:1 without one.
+    FrameLayout frame_layout() const;
+    // Pixels per point of the frame being drawn.
+    float frame_scale() const { return frame_layout().scale; }
     // Orthographic 2-D is the only projection there is.
     void set_projection_2d() {}
 

@@ -117,7 +117,6 @@ SdlBackend::~SdlBackend() {
     audio_.close();
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
-    if (frame_target_) SDL_DestroyTexture(frame_target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_ok_) {
@@ -241,14 +240,9 @@ void SdlBackend::update_sizes() {
     }
     view_fixed_ = options_.keep_view_size;
     input_.set_sizes({static_cast<float>(ww), static_cast<float>(wh)}, output_);
-    letterbox_ = {0, 0, dw, dh};
-    if (options_.keep_view_size && output_ != drawable_) {
-        const float scale =
-            std::min(output_.width / drawable_.width, output_.height / drawable_.height);
-        const int w = std::max(1, static_cast<int>(std::lround(drawable_.width * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(drawable_.height * scale)));
-        letterbox_ = {(dw - w) / 2, (dh - h) / 2, w, h};
-    }
+    frame_ = letterbox(drawable_, output_);
+    const ClipRect shown = frame_.view_pixels(drawable_);
+    letterbox_ = {shown.x, shown.y, std::max(1, shown.width), std::max(1, shown.height)};
     input_.set_view(drawable_,
                     {{static_cast<float>(letterbox_.x), static_cast<float>(letterbox_.y)},
                      {static_cast<float>(letterbox_.w), static_cast<float>(letterbox_.h)}});
@@ -316,6 +310,12 @@ WindowPlacement SdlBackend::placement() const {
 
 void SdlBackend::redraw() {
     if (!renderer_ || !last_list_) return;
+    // The director's own list is built again for the window's size now: a window resized
+    // while the loop is stopped would otherwise show the old frame in a corner.
+    Director& director = Director::instance();
+    if (last_list_ == &director.draw_list() && director.backend() == this) {
+        director.build_draw_list();
+    }
     draw(*last_list_);
     present();
 }
@@ -333,22 +333,12 @@ Vec2 SdlBackend::window_point(Vec2 p) const {
     return {px * static_cast<float>(ww) / output_.width, py * static_cast<float>(wh) / output_.height};
 }
 
-bool SdlBackend::use_frame_target() {
-    if (!frame_target_ && output_ != drawable_) {
-        frame_target_ = SDL_CreateTexture(
-            renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-            static_cast<int>(drawable_.width), static_cast<int>(drawable_.height));
-        if (!frame_target_) {
-            log_warning(kTag, "cannot keep the view's size in a resized window: " + sdl_error());
-            return false;
-        }
-        SDL_SetTextureScaleMode(frame_target_, SDL_ScaleModeLinear);
-    }
-    return frame_target_ != nullptr;
-}
-
 Size SdlBackend::view_size() const {
     return renderer_ ? drawable_ : Size{};
+}
+
+FrameLayout SdlBackend::frame_layout() const {
+    return renderer_ ? frame_ : FrameLayout{};
 }
 
 std::string SdlBackend::renderer_name() const {
@@ -426,7 +416,6 @@ SDL_Texture* SdlBackend::sdl_texture(TextureHandle handle) const {
 // ---- frame ----
 
 void SdlBackend::draw(const DrawList& list) {
-    SDL_SetRenderTarget(renderer_, use_frame_target() ? frame_target_ : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -480,13 +469,6 @@ void SdlBackend::submit(const DrawList& list) {
 
 void SdlBackend::present() {
     if (!renderer_) return;
-    if (frame_target_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, frame_target_, nullptr, &letterbox_);
-    }
     SDL_RenderPresent(renderer_);
     // Nothing throttles the presents of a hidden window, and the GL driver would queue frames
     // without bound (a gigabyte within seconds on llvmpipe): reading a pixel waits for the
@@ -502,8 +484,8 @@ bool SdlBackend::read_pixels(FramePixels& out) {
     if (!renderer_ || !last_list_) return false;
     // After a present the back buffer's content is undefined: draw the frame again.
     draw(*last_list_);
-    out.width = static_cast<int>(drawable_.width);
-    out.height = static_cast<int>(drawable_.height);
+    out.width = static_cast<int>(output_.width);
+    out.height = static_cast<int>(output_.height);
     out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
                              out.width * 4) != 0) {

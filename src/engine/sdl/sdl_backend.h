@@ -39,9 +39,9 @@ struct SdlOptions {
     // gives the same frames however fast the machine is (headless screenshots).
     bool virtual_clock = false;
     bool audio = true;
-    // The view keeps the size it was made with: a resized window shows all of it, scaled to
-    // fit and centred between black bars, and touches are mapped into it. Off, the view
-    // follows the window.
+    // The view keeps the size it was made with: a resized window shows all of it, drawn at
+    // the window's pixel size to fit and centred between black bars, and touches are mapped
+    // into it. Off, the view follows the window.
     bool keep_view_size = false;
     // With keep_view_size: the view made first is at most this many times as wide as it is
     // tall (0: no limit); a wider window shows it between bars at its sides.
@@ -97,14 +97,15 @@ public:
     // top left: the inverse of how touches are mapped.
     Vec2 window_point(Vec2 view_point) const;
 
-    // Draws the last submitted list again and reads it back. The list must still be alive
-    // (the director's own list always is).
+    // Draws the last submitted list again and reads the whole frame back (the window's
+    // pixels, bars included). The list must still be alive (the director's own list always is).
     bool read_pixels(FramePixels& out);
 
     // --- Backend ---
     bool create_view(const ViewAttributes& attributes) override;
     bool has_view() const override { return renderer_ != nullptr; }
     Size view_size() const override;
+    FrameLayout frame_layout() const override;
     TextureInfo load_texture(const std::string& name, const std::uint8_t* bytes,
                              std::size_t size) override;
     TextureInfo create_texture(const std::uint8_t* rgba, int width, int height) override;
@@ -130,9 +131,6 @@ private:
     // Puts the last frame on the screen again: a stopped loop (a window that lost the
     // focus) draws nothing, and a window manager may hand over a window with nothing on it.
     void redraw();
-    // The frame goes to an offscreen target of the view's size when the window no longer
-    // matches it; present() then scales that into the window.
-    bool use_frame_target();
     TextureInfo adopt(SDL_Texture* texture);
     void draw(const DrawList& list);
     void draw_command(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture);
@@ -145,7 +143,7 @@ private:
     Size drawable_;  // the view, in pixels
     Size output_;    // the window's pixels; equal to the view unless it is kept
     bool view_fixed_ = false;
-    SDL_Texture* frame_target_ = nullptr;
+    FrameLayout frame_;     // how frames hold the view
     SDL_Rect letterbox_{};  // where the view shows in the window, in pixels
     std::unordered_map<TextureHandle, SDL_Texture*> textures_;
     TextureHandle next_texture_ = 1;

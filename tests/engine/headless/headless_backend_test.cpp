@@ -143,6 +143,50 @@ TEST_F(Headless, DrawsAreCountedAndInspectable) {
     EXPECT_EQ(backend.last_draw_list().vertices().size(), 12u);
 }
 
+// A resized window keeps the view and its layout but draws at its own pixel size: every
+// point edge lands on a pixel edge at scale 2, and a window of another shape gets bars.
+TEST_F(Headless, AResizedWindowDrawsTheSameViewAtItsPixelSize) {
+    run_scene();
+    const std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+    Texture* t = TextureCache::instance().add_pixels("px", px.data(), 4, 4);
+    Sprite* line = Sprite::create_with_texture(t);
+    line->set_anchor_point({0, 0});
+    line->set_position({10, 20});
+    line->set_scale_x(0.25f);  // one point wide, four tall
+    scene->add_child(line);
+    struct Case {
+        Size pixels;
+        float scale, bar_x, bar_y;
+    };
+    const Case cases[] = {{{480, 800}, 1, 0, 0},
+                          {{960, 1600}, 2, 0, 0},
+                          {{1100, 1600}, 2, 70, 0},   // wider: bars at the sides
+                          {{480, 1000}, 1, 0, 100}};  // taller: above and below
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixels.width) + "x" + std::to_string(c.pixels.height));
+        backend.set_frame_pixels(c.pixels);
+        backend.step_frame();
+        EXPECT_EQ(director().visible_size(), (Size{480, 800})) << "the layout keeps its units";
+        EXPECT_EQ(director().frame_scale(), c.scale);
+        const DrawList& list = backend.last_draw_list();
+        ASSERT_EQ(list.vertices().size(), 4u);
+        const Vertex& lower_left = list.vertices()[0];
+        const Vertex& upper_right = list.vertices()[2];
+        EXPECT_EQ(lower_left.x, c.bar_x + 10 * c.scale);
+        EXPECT_EQ(upper_right.x - lower_left.x, c.scale) << "one point, whole pixels wide";
+        EXPECT_EQ(lower_left.y, c.bar_y + (800 - 20) * c.scale);
+        EXPECT_EQ(lower_left.y - upper_right.y, 4 * c.scale);
+        const DrawCommand& cmd = list.commands()[0];
+        const bool bars = c.bar_x > 0 || c.bar_y > 0;
+        EXPECT_EQ(cmd.clipped, bars) << "nothing reaches into the bars";
+        if (bars) {
+            EXPECT_EQ(cmd.clip,
+                      (ClipRect{static_cast<int>(c.bar_x), static_cast<int>(c.bar_y),
+                                static_cast<int>(480 * c.scale), static_cast<int>(800 * c.scale)}));
+        }
+    }
+}
+
 class RecordingApp : public Application {
 public:
     bool did_finish_launching() override {

@@ -1,5 +1,5 @@
-// A view that keeps its size: the resized window shows all of it between bars, taps land
-// where the player sees them, and screenshots stay the view's size.
+// A view that keeps its size: the resized window shows all of it between bars, drawn at the
+// window's own pixels, and taps land where the player sees them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/core/draw_list.h"
+#include "engine/draw/sprite.h"
+#include "engine/draw/texture_cache.h"
 #include "engine/scene/director.h"
+#include "engine/scene/scene.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace {
@@ -101,33 +104,50 @@ TEST_F(KeptView, ResizedWindowsShowTheWholeViewAndMapTapsIntoIt) {
     }
 }
 
-TEST_F(KeptView, FramesAndScreenshotsKeepTheViewSize) {
-    resize(400, 300);
-    const Color4 c = kRed;
-    const engine::Vertex v[4] = {{0, 300, c, 0, 1}, {200, 300, c, 1, 1}, {200, 0, c, 1, 0},
-                                 {0, 0, c, 0, 0}};
-    engine::DrawList list;
-    list.add_quad(0, engine::BlendMode::normal, v);
-    backend_->submit(list);
-    backend_->present();
-    engine::sdl::FramePixels frame;
-    ASSERT_TRUE(backend_->read_pixels(frame));
-    EXPECT_EQ(frame.width, 200);
-    EXPECT_EQ(frame.height, 300);
-    EXPECT_EQ(frame.at(0, 0), kRed);
-    EXPECT_EQ(frame.at(199, 299), kRed);
-    // The window: the view in the middle, black bars left and right.
-    backend_->present();
-    SDL_Renderer* r = backend_->renderer();
-    auto window_pixel = [r](int x, int y) {
-        std::uint8_t p[4] = {};
-        const SDL_Rect one{x, y, 1, 1};
-        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, p, 4);
-        return Color4{p[0], p[1], p[2], 255};
+// A larger window gets more pixels, not bigger ones: a shape one point wide is drawn two
+// whole pixels wide at scale 2, nothing soft beside it, and nothing reaches into the bars.
+TEST_F(KeptView, ALargerWindowIsDrawnAtItsOwnPixelsBetweenBars) {
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* scene = engine::Scene::create();
+    director.run_with_scene(scene);
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    engine::Texture* t = engine::TextureCache::instance().add_pixels("white", white.data(), 4, 4);
+    auto bar = [&](float x, float width) {
+        engine::Sprite* s = engine::Sprite::create_with_texture(t);
+        s->set_anchor_point({0, 0});
+        s->set_position({x, 100});
+        s->set_scale(width / 4, 10.0f / 4);
+        s->set_color({255, 0, 0});
+        scene->add_child(s);
     };
-    EXPECT_EQ(window_pixel(50, 150), (Color4{0, 0, 0, 255}));
-    EXPECT_EQ(window_pixel(200, 150), kRed);
-    EXPECT_EQ(window_pixel(350, 150), (Color4{0, 0, 0, 255}));
+    bar(50, 1);   // a line one point wide
+    bar(-5, 10);  // reaching past the view's left edge
+    const Color4 black{0, 0, 0, 255};
+    struct Case {
+        int w, h, bar_x;
+    };
+    for (const Case c : {Case{400, 600, 0}, Case{500, 600, 50}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        resize(c.w, c.h);
+        director.step(1.0 / 60);
+        EXPECT_EQ(director.visible_size(), (engine::Size{200, 300}));
+        engine::sdl::FramePixels frame;
+        ASSERT_TRUE(backend_->read_pixels(frame));
+        EXPECT_EQ(frame.width, c.w) << "the window's pixels, bars included";
+        EXPECT_EQ(frame.height, c.h);
+        const int row = (300 - 105) * 2;
+        const int x = c.bar_x + 100;
+        EXPECT_EQ(frame.at(x - 1, row), black);
+        EXPECT_EQ(frame.at(x, row), kRed);
+        EXPECT_EQ(frame.at(x + 1, row), kRed);
+        EXPECT_EQ(frame.at(x + 2, row), black);
+        EXPECT_EQ(frame.at(c.bar_x, row), kRed) << "the view's first column";
+        EXPECT_EQ(frame.at(c.bar_x + 9, row), kRed);
+        EXPECT_EQ(frame.at(c.bar_x + 10, row), black);
+        if (c.bar_x > 0) {
+            EXPECT_EQ(frame.at(c.bar_x - 1, row), black) << "the bar stays black";
+        }
+    }
 }
 
 }  // namespace
