@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/actions/actions.h"
+#include "engine/draw/texture_cache.h"
 #include "engine/scene/event_listener.h"
 #include "engine/core/key_codes.h"
 #include "engine/layout/layout_loader.h"
@@ -88,6 +89,8 @@ LayerMenu::~LayerMenu() = default;
 bool LayerMenu::init() {
     if (!engine::Layer::init()) return false;
     g->of_init_app_data();
+    // The art is made for the design size: the twice-size set serves where it is drawn larger.
+    engine::TextureCache::instance().set_design_scale(g->scale_ui);
     show_background(this, "background/background_main.jpg");
     loading_panel = engine::load_layout("csb_ui1/panel_loading.csb");
     if (loading_panel) {

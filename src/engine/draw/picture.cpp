@@ -83,8 +83,8 @@ SpriteFrame resolve_picture(const PictureSource& picture) {
 void draw_picture(const DrawContext& ctx, const SpriteFrame& frame, const Rect& dest,
                   const Rect& part, Color3 color, BlendMode blend, PictureFlip flip) {
     if (!frame.texture || ctx.opacity == 0) return;
-    const auto tex_w = static_cast<float>(frame.texture->pixel_width());
-    const auto tex_h = static_cast<float>(frame.texture->pixel_height());
+    const auto tex_w = static_cast<float>(frame.texture->width());
+    const auto tex_h = static_cast<float>(frame.texture->height());
     const Size full = frame.original_size;
     if (tex_w <= 0 || tex_h <= 0 || full.width <= 0 || full.height <= 0) return;
 

@@ -8,21 +8,28 @@
 namespace engine {
 
 // A picture the backend holds. Owned by the TextureCache; nodes keep plain pointers,
-// valid until the cache is cleared.
+// valid until the cache is cleared. Its size is in points: a picture of a set made at twice
+// the size holds two texels a point, so frames and layouts read the same either way.
 class Texture {
 public:
-    Texture(std::string key, TextureInfo info);
+    Texture(std::string key, TextureInfo info, int texel_scale = 1);
 
     const std::string& key() const { return key_; }
     TextureHandle handle() const { return info_.handle; }
+    // Points; the texels are texel_scale() times as many.
+    int width() const { return info_.width / texel_scale_; }
+    int height() const { return info_.height / texel_scale_; }
+    int texel_scale() const { return texel_scale_; }
+    // What the backend holds (memory).
     int pixel_width() const { return info_.width; }
     int pixel_height() const { return info_.height; }
-    // What the pixels [x0, x1) x [y0, y1) hold, as recorded when the picture was made.
+    // What the points [x0, x1) x [y0, y1) hold, as recorded when the picture was made.
     PictureAlpha alpha_in(int x0, int y0, int x1, int y1) const {
-        return info_.alpha.in_rect(x0, y0, x1, y1);
+        const int s = texel_scale_;
+        return info_.alpha.in_rect(x0 * s, y0 * s, x1 * s, y1 * s);
     }
     Size content_size() const {
-        return {static_cast<float>(info_.width), static_cast<float>(info_.height)};
+        return {static_cast<float>(width()), static_cast<float>(height())};
     }
 
     // Alias = nearest-pixel sampling (crisp pixel art), antialias = linear (the default).
@@ -31,9 +38,14 @@ public:
     void set_antialias(bool on);
     bool antialias() const { return antialias_; }
 
+    // The same picture from another set, in place: sprites and frames that use this texture
+    // draw the new one from the next frame. Returns the handle replaced (the caller frees it).
+    TextureHandle replace(TextureInfo info, int texel_scale);
+
 private:
     std::string key_;
     TextureInfo info_;
+    int texel_scale_ = 1;
     bool antialias_ = true;
 };
 

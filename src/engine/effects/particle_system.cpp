@@ -261,7 +261,7 @@ void ParticleSystem::draw(const DrawContext& context) {
     if (particles_.empty() || context.opacity == 0) return;
     const SpriteFrame frame = frame_to_draw();
     const Texture* texture = frame.texture;
-    if (!texture || texture->pixel_width() <= 0 || texture->pixel_height() <= 0) return;
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return;
 
     const QuadUv uv = quad_uv(frame);
     // Free particles keep their world place: map their birth origin back into node space.
@@ -274,8 +274,8 @@ void ParticleSystem::draw(const DrawContext& context) {
 }
 
 ParticleSystem::QuadUv ParticleSystem::quad_uv(const SpriteFrame& frame) {
-    const float tw = static_cast<float>(frame.texture->pixel_width());
-    const float th = static_cast<float>(frame.texture->pixel_height());
+    const float tw = static_cast<float>(frame.texture->width());
+    const float th = static_cast<float>(frame.texture->height());
     Rect r = frame.rect;
     if (r.size.width <= 0 || r.size.height <= 0) r = {{0, 0}, frame.texture->content_size()};
     const float rw = frame.rotated ? r.size.height : r.size.width;

@@ -123,8 +123,8 @@ std::string texture_name(const PlistValue& root, std::string_view fallback) {
 bool fits(const AtlasFrame& f, const Texture& texture) {
     const float w = f.rotated ? f.rect.height : f.rect.width;
     const float h = f.rotated ? f.rect.width : f.rect.height;
-    return f.rect.x + w <= static_cast<float>(texture.pixel_width()) &&
-           f.rect.y + h <= static_cast<float>(texture.pixel_height());
+    return f.rect.x + w <= static_cast<float>(texture.width()) &&
+           f.rect.y + h <= static_cast<float>(texture.height());
 }
 
 SpriteFrame to_sprite_frame(const AtlasFrame& f, Texture* texture) {

@@ -93,6 +93,8 @@ const DrawList& Director::build_draw_list() {
     const Size view = visible_size();
     const FrameLayout frame = frame_layout();
     const float s = frame.scale > 0 ? frame.scale : 1;
+    // The art set follows the scale frames are drawn at (a window resized, fullscreen).
+    TextureCache::instance().set_frame_scale(s);
     const Affine to_window{s, 0, 0, -s, frame.origin.x, frame.origin.y + view.height * s};
     if (view.width > 0 && view.height > 0) {
         const ClipRect shown = frame.view_pixels(view);
@@ -282,6 +284,7 @@ void Director::shutdown() {
 void Director::reset() {
     shutdown();
     attributes_ = ViewAttributes{};
+    TextureCache::instance().reset_scales();
     FileUtils::instance().reset();
 }
 

@@ -39,7 +39,7 @@ LabelAtlas::LabelAtlas(Texture* texture, int cell_width, int cell_height, char s
 
 int LabelAtlas::cell_count() const {
     if (!texture_) return 0;
-    return (texture_->pixel_width() / cell_width_) * (texture_->pixel_height() / cell_height_);
+    return (texture_->width() / cell_width_) * (texture_->height() / cell_height_);
 }
 
 void LabelAtlas::set_string(std::string_view text) {
@@ -61,7 +61,7 @@ void LabelAtlas::relayout() {
 
 void LabelAtlas::draw(const DrawContext& context) {
     if (!texture_) return;
-    const int columns = texture_->pixel_width() / cell_width_;
+    const int columns = texture_->width() / cell_width_;
     const Size cell{static_cast<float>(cell_width_), static_cast<float>(cell_height_)};
     for (const CharMapGlyph& g : glyphs_) {
         if (g.cell < 0) continue;
