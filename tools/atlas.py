@@ -5,6 +5,8 @@ from xml.sax.saxutils import escape
 
 from PIL import Image, features
 
+import common
+
 PAD = 2  # transparent gap between frames, plus a 1 px edge copy (extrude) to avoid bleeding
 
 
@@ -98,6 +100,24 @@ def build_subset(out_dir, base, source_base, rects, names):
             x, y, w, h = rects[old]
             frames.append((name, source.crop((x, y, x + w, y + h))))
     return build(out_dir, base, frames, quantize=False)
+
+
+def build_twin(out_dir, base, frames, rects, size, extrude=False, quantize=True):
+    """Writes out_dir/base.png: the atlas of `rects` (its 1x frames, an atlas of `size`) at
+    twice the size, each frame from `frames` (name, picture drawn at twice the size) at twice
+    its place. Its own list would say nothing new: the 1x list describes it in points."""
+    os.makedirs(out_dir, exist_ok=True)
+    atlas = Image.new("RGBA", (size[0] * 2, size[1] * 2), (0, 0, 0, 0))
+    for name, im in frames:
+        x, y, w, h = (v * 2 for v in rects[name])
+        im = common.fit(im, (w, h))
+        if extrude:
+            atlas.paste(im.crop((0, 0, w, 1)), (x, y - 1))
+            atlas.paste(im.crop((0, h - 1, w, h)), (x, y + h))
+            atlas.paste(im.crop((0, 0, 1, h)), (x - 1, y))
+            atlas.paste(im.crop((w - 1, 0, w, h)), (x + w, y))
+        atlas.paste(im, (x, y))
+    save_png(atlas, os.path.join(out_dir, base + ".png"), quantize)
 
 
 def save_png(im, path, quantize=True):

@@ -14,30 +14,37 @@ BG_W, BG_H = 540, 1000
 
 
 def sky(top, bottom):
-    t = np.linspace(0, 1, BG_H)[:, None, None]
+    S = common.SCALE
+    t = np.linspace(0, 1, BG_H * S)[:, None, None]
     g = np.array(top) * (1 - t) + np.array(bottom) * t
-    return Image.fromarray((g * np.ones((BG_H, BG_W, 1))).astype(np.uint8), "RGB").convert("RGBA")
+    return Image.fromarray((g * np.ones((BG_H * S, BG_W * S, 1))).astype(np.uint8), "RGB").convert("RGBA")
+
+
+def scaled(points):
+    S = common.SCALE
+    return [(x * S, y * S) for x, y in points]
 
 
 def hills(im, colours):
     d = ImageDraw.Draw(im)
     for i, (col, base, amp, ph) in enumerate(colours):
         pts = [(0, BG_H)]
-        for x in range(0, BG_W + 10, 10):
+        for x in range(0, BG_W + 10, 10 // common.SCALE):
             pts.append((x, base + amp * math.sin(x / BG_W * math.pi * 2 * (1 + i * 0.4) + ph)))
         pts.append((BG_W, BG_H))
-        d.polygon(pts, fill=col)
+        d.polygon(scaled(pts), fill=col)
 
 
 def fruit_pattern(im, symbols, count, size, alpha, seed):
     rnd = random.Random(seed)
     for i in range(count):
-        s = symbols[rnd.randrange(len(symbols))].resize((size, size), Image.LANCZOS).rotate(rnd.uniform(-25, 25))
+        s = symbols[rnd.randrange(len(symbols))].resize((size * common.SCALE, size * common.SCALE),
+                                                        Image.LANCZOS).rotate(rnd.uniform(-25, 25))
         a = s.split()[3].point(lambda v: v * alpha // 255)
         s.putalpha(a)
         x = int((i % 4) * BG_W / 4 + rnd.uniform(0, BG_W / 4 - size))
         y = int((i // 4) * BG_H / math.ceil(count / 4) + rnd.uniform(0, 40))
-        im.alpha_composite(s, (x, y))
+        im.alpha_composite(s, (x * common.SCALE, y * common.SCALE))
 
 
 def clouds(im, seed):
@@ -49,8 +56,10 @@ def clouds(im, seed):
         for j in range(5):
             r = rnd.uniform(26, 46)
             ox = (j - 2) * 30
-            d.ellipse((cx + ox - r, cy - r * 0.8, cx + ox + r, cy + r * 0.8), fill=(255, 255, 255, 200))
-    im.alpha_composite(layer.filter(ImageFilter.GaussianBlur(3)))
+            S = common.SCALE
+            d.ellipse(((cx + ox - r) * S, (cy - r * 0.8) * S, (cx + ox + r) * S, (cy + r * 0.8) * S),
+                      fill=(255, 255, 255, 200))
+    im.alpha_composite(layer.filter(ImageFilter.GaussianBlur(3 * common.SCALE)))
 
 
 def background_main(symbols):
@@ -59,7 +68,7 @@ def background_main(symbols):
     layer = Image.new("RGBA", im.size, (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
     for x in range(-BG_H, BG_W, 70):
-        d.polygon([(x, 0), (x + 35, 0), (x + 35 + BG_H, BG_H), (x + BG_H, BG_H)], fill=(255, 255, 255, 28))
+        d.polygon(scaled([(x, 0), (x + 35, 0), (x + 35 + BG_H, BG_H), (x + BG_H, BG_H)]), fill=(255, 255, 255, 28))
     im.alpha_composite(layer)
     fruit_pattern(im, symbols, 20, 64, 40, 3)
     hills(im, [((150, 210, 110, 255), BG_H - 90, 14, 0.5), ((120, 190, 90, 255), BG_H - 50, 10, 2.0)])
@@ -74,8 +83,8 @@ def background_menu(symbols):
     cx, cy = BG_W / 2, 200
     for i in range(16):
         a0, a1 = math.radians(i * 22.5), math.radians(i * 22.5 + 11)
-        d.polygon([(cx, cy), (cx + 1400 * math.cos(a0), cy + 1400 * math.sin(a0)),
-                   (cx + 1400 * math.cos(a1), cy + 1400 * math.sin(a1))], fill=(255, 255, 255, 34))
+        d.polygon(scaled([(cx, cy), (cx + 1400 * math.cos(a0), cy + 1400 * math.sin(a0)),
+                          (cx + 1400 * math.cos(a1), cy + 1400 * math.sin(a1))]), fill=(255, 255, 255, 34))
     im.alpha_composite(layer)
     clouds(im, 7)
     fruit_pattern(im, symbols, 16, 90, 70, 11)
@@ -133,6 +142,13 @@ def main():
     symbols = gen_symbols.emoji_images()
     background_main(symbols).save(common.res("background", "background_main.jpg"), quality=84, optimize=True)
     background_menu(symbols).save(common.res("background", "background_menu.jpg"), quality=84, optimize=True)
+    # Twice the size for screens that stretch it over more than 1.5 pixels a unit: the menu's
+    # clouds would otherwise come out soft there. The game's background, quiet stripes behind
+    # the board, keeps one size: its twin would cost 6 MB of texture for little to see.
+    common.SCALE = 2
+    background_menu(symbols).save(common.twice_res("background", "background_menu.jpg"), quality=84, optimize=True)
+    common.SCALE = 1
+    common.list_twins(["background/background_menu.jpg"])
     ad_icon(symbols).save(common.res("pic", "ad_icon.png"), optimize=True)
     brown = (110, 50, 15)
     digits(common.res("number", "number_score.png"), 38, 64, (255, 250, 170), (255, 170, 30), brown)

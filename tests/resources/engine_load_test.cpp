@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/draw/bmfont_cache.h"
+#include "engine/draw/texture_cache.h"
 #include "engine/scene/director.h"
 #include "engine/core/file_utils.h"
 #include "engine/headless/headless_backend.h"
@@ -72,6 +74,25 @@ TEST_F(ResourcesLoad, EveryLayoutBuildsAndPlaysItsTimeline) {
         backend.step_frames(90);
         p.root->remove_from_parent();
         backend.step_frame();
+    }
+}
+
+// Each twin the 2x set lists is there and exactly twice its original, so a large window
+// loads it without a warning.
+TEST_F(ResourcesLoad, EveryTwiceSizePictureServesAtTwiceTheScale) {
+    std::ifstream list(kRes / "2x/pictures");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    }
+    ASSERT_GE(names.size(), 2u);
+    backend.set_frame_pixels({960, 1600});
+    backend.step_frame();
+    ASSERT_EQ(TextureCache::instance().art_set(), 2);
+    for (const std::string& name : names) {
+        Texture* t = TextureCache::instance().add_image(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_EQ(t->texel_scale(), 2) << name;
     }
 }
 
