@@ -70,6 +70,7 @@ void PanelGame::of_init_back() {
     batch_effect_top = of_init_back_create_batch_new("tex/effect_tex.png", 7, true);
     batch_particle = engine::ParticleBatchNode::create("tex/particle_tex.png", 500);
     batch_particle->set_position(origin);
+    batch_particle->set_snap_to_pixel(true);
     kept_.emplace_back(batch_particle);
     if (node_symbol) node_symbol->add_child(batch_particle, 8);
 }
@@ -78,6 +79,9 @@ engine::Sprite* PanelGame::of_init_back_create_batch_new(const std::string&, int
     engine::Sprite* batch = engine::Sprite::create_with_frame_name("batch_back_128.png");
     batch->set_position(origin);
     batch->set_anchor_point({0, 0});
+    // The board's outer edges on whole pixels: at some scales they fall on pixel centres, and
+    // the rim's light line would spread over two pixels at half strength.
+    batch->set_snap_to_pixel(true);
     kept_.emplace_back(batch);
     if (node_symbol) node_symbol->add_child(batch, z_order);
     return batch;

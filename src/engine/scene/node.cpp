@@ -382,7 +382,11 @@ void Node::cleanup() {
 
 void Node::visit(DrawList& list, const Affine& parent_to_window, std::uint8_t parent_opacity) {
     if (!visible_) return;
-    const Affine to_window = parent_to_window * node_to_parent_transform();
+    Affine to_window = parent_to_window * node_to_parent_transform();
+    if (snap_to_pixel_ && to_window.b == 0 && to_window.c == 0) {
+        to_window.tx = std::round(to_window.tx);
+        to_window.ty = std::round(to_window.ty);
+    }
     const auto opacity = static_cast<std::uint8_t>(unsigned{opacity_} * parent_opacity / 255);
     const DrawContext context{list, to_window, opacity};
     begin_subtree(context);

@@ -125,6 +125,10 @@ public:
     std::uint8_t displayed_opacity() const;
     Color3 color() const { return color_; }
     virtual void set_color(Color3 color) { color_ = color; }
+    // Drawn with its own origin on a whole pixel of the frame while it is not turned: edges
+    // that meet there stay crisp at any scale, where half a pixel would blur them.
+    void set_snap_to_pixel(bool on) { snap_to_pixel_ = on; }
+    bool snaps_to_pixel() const { return snap_to_pixel_; }
 
     // --- actions ---
     // Runs from the next step. Returns the action that runs (a copy when the given one
@@ -206,6 +210,7 @@ private:
     float rotation_ = 0;
 
     bool visible_ = true;
+    bool snap_to_pixel_ = false;
     std::uint8_t opacity_ = 255;
     Color3 color_;
 

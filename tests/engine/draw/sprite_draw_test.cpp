@@ -45,6 +45,35 @@ TEST_F(SpriteDraw, QuadInWindowPixelsWithYFlipped) {
     EXPECT_EQ(list.commands()[0].index_count, 6u);
 }
 
+// A node that snaps to pixels puts its origin, and so its children's shared edges, on a whole
+// pixel of the frame (at scale 2.25 a design unit of 14 falls on a pixel centre); turned, it
+// is left as it is.
+TEST_F(SpriteDraw, SnappedNodesDrawFromAWholePixel) {
+    backend.set_frame_pixels({1080, 1800});  // 2.25 pixels a point
+    Node* board = Node::create();
+    board->set_position(14, 20);
+    scene->add_child(board);
+    Sprite* s = Sprite::create_with_texture(texture, {{0, 0}, {32, 16}});
+    s->set_anchor_point({0, 0});
+    board->add_child(s);
+    struct Case {
+        bool snap;
+        float rotation, x, y;  // the first vertex, the picture's lower left
+    };
+    for (const Case c : {Case{false, 0, 31.5f, 1755}, Case{true, 0, 32, 1755},
+                         Case{true, 180, 31.5f, 1755}}) {
+        board->set_snap_to_pixel(c.snap);
+        board->set_rotation(c.rotation);
+        const auto v = draw().vertices();
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_NEAR(v[0].x, c.x, 1e-3f) << c.snap << " " << c.rotation;
+        EXPECT_NEAR(v[0].y, c.y, 1e-3f);
+        if (c.rotation == 0) {
+            EXPECT_NEAR(v[2].x - v[0].x, 72, 1e-3f) << "its size unchanged";
+        }
+    }
+}
+
 TEST_F(SpriteDraw, RotatedAndTrimmedFrame) {
     SpriteFrame f;
     f.texture = texture;
