@@ -27,7 +27,7 @@ def plist(d):
 
 
 def emitter(texture, count, duration, life, life_var, speed, speed_var, gravity, size0, size1, c0, c1, c0_var=(0, 0, 0),
-            additive=True):
+            additive=True, end_alpha=0.0):
     # a burst: the rate (count / life) times the duration gives the particles born
     return {
         "maxParticles": int(count), "duration": float(duration), "emitterType": 0,
@@ -41,7 +41,7 @@ def emitter(texture, count, duration, life, life_var, speed, speed_var, gravity,
         "startColorRed": c0[0], "startColorGreen": c0[1], "startColorBlue": c0[2], "startColorAlpha": 1.0,
         "startColorVarianceRed": c0_var[0], "startColorVarianceGreen": c0_var[1], "startColorVarianceBlue": c0_var[2],
         "startColorVarianceAlpha": 0.0,
-        "finishColorRed": c1[0], "finishColorGreen": c1[1], "finishColorBlue": c1[2], "finishColorAlpha": 0.0,
+        "finishColorRed": c1[0], "finishColorGreen": c1[1], "finishColorBlue": c1[2], "finishColorAlpha": float(end_alpha),
         "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0,
         "finishColorVarianceAlpha": 0.0,
         "blendFuncSource": 770, "blendFuncDestination": 1 if additive else 771, "positionType": 1,
@@ -55,11 +55,12 @@ def emitters():
     # about 15 sparkles on every cell of a link path
     path = emitter("particle_path_star.png", 120, 0.05, 0.4, 0.1, 70, 30, 0, 22, 4, (1.0, 0.72, 0.1), (0.95, 0.35, 0.05),
                    additive=False)
-    # two fireworks of about 100 sparks, filled rather than a thin ring: gold to red, berry to sky
-    exp0 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 80, 40, -45, 14, 4, (1.0, 0.7, 0.08), (0.9, 0.2, 0.08),
-                   (0.0, 0.15, 0.05), additive=False)
-    exp1 = emitter("particle_yuanhua.png", 800, 0.125, 1.0, 0.25, 80, 40, -45, 14, 4, (0.92, 0.2, 0.5), (0.15, 0.5, 0.95),
-                   (0.05, 0.15, 0.2), additive=False)
+    # two fireworks of about 150 sparks, filled rather than a thin ring: gold to red, berry to sky;
+    # large, quick sparks that keep half their colour to the end, so a burst reads on a phone
+    exp0 = emitter("particle_yuanhua.png", 1200, 0.125, 1.0, 0.25, 120, 50, -45, 22, 8, (1.0, 0.62, 0.04), (0.88, 0.16, 0.04),
+                   (0.0, 0.15, 0.05), additive=False, end_alpha=0.3)
+    exp1 = emitter("particle_yuanhua.png", 1200, 0.125, 1.0, 0.25, 120, 50, -45, 22, 8, (0.9, 0.14, 0.48), (0.1, 0.42, 0.92),
+                   (0.05, 0.15, 0.2), additive=False, end_alpha=0.3)
     for name, d in (("llk_par/particle_path.plist", path), ("particle/particle_yuanhua_exp0.plist", exp0),
                     ("particle/particle_yuanhua_exp1.plist", exp1)):
         with open(common.res(name), "w", encoding="utf-8") as f:

@@ -80,7 +80,9 @@ bool LayerGame::init() {
     particle_batch = engine::ParticleBatchNode::create("tex/particle_tex.png", 500);
     particle_batch->set_position(0, 0);
     particle_batch->set_scale(s);
-    add_child(particle_batch, 1001);
+    // Over the board and its labels, under every dialog (the pause dialog's is the lowest): a
+    // dialog opened while they burst covers them.
+    add_child(particle_batch, kPauseDialogZ - 1);
 
     auto& dispatcher = engine::Director::instance().event_dispatcher();
     touch_listener = engine::TouchListener::create();

@@ -4,6 +4,7 @@
 
 #include "engine/effects/particle_batch_node.h"
 #include "engine/effects/particle_system.h"
+#include "engine/draw/texture_cache.h"
 #include "flow_fixture.h"
 
 namespace flow {
@@ -81,6 +82,28 @@ TEST_F(GameEffects, SuccessFiresFourFireworksAcrossTheTop) {
     // Every burst removes itself once it has finished.
     step(3.0);
     EXPECT_EQ(layer->particle_batch->child_count(), 0u);
+}
+
+// A dialog opened while fireworks burst covers them: they are drawn before its panel.
+TEST_F(GameEffects, FireworksBurstUnderAnOpenDialog) {
+    LayerGame* layer = open_game("1");
+    ASSERT_TRUE(start_round());
+    layer->of_play_new_record();
+    step(0.1);
+    ASSERT_GT(layer->particle_batch->child_count(), 0u);
+    ASSERT_TRUE(tap_button("button_pause"));
+    step(0.6);
+    const engine::Texture* ui = engine::TextureCache::instance().find("tex/ui_tex.png");
+    ASSERT_NE(ui, nullptr);
+    const engine::TextureHandle sparks = layer->particle_batch->texture()->handle();
+    const auto commands = director().build_draw_list().commands();
+    std::ptrdiff_t last_spark = -1, last_ui = -1;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].texture == sparks) last_spark = static_cast<std::ptrdiff_t>(i);
+        if (commands[i].texture == ui->handle()) last_ui = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(last_spark, 0) << "the fireworks are still drawn";
+    EXPECT_LT(last_spark, last_ui) << "the dialog's panel and buttons come after them";
 }
 
 TEST_F(GameEffects, ComboLabelLevelsRunFromOneToFour) {
