@@ -38,6 +38,8 @@ constexpr Art kArt[] = {
     {"keys_pause_480x800.png", "480x800",
      "seed 5, until button_play1, wait 1, key tab, key enter, wait 0.6, key tab, key space, "
      "wait 3, key p, wait 1, key tab, key tab, key tab, key tab, wait 0.3"},
+    // Drawn from the twice-size set: the menu's clouds and the labels at a phone's full size.
+    {"start_menu_1080x1920.png", "1080x1920", "until button_play1, wait 0.5"},
     {"level_mode3_1080x1920.png", "1080x1920",
      "seed 1, until button_play3, tap button_play3, wait 0.6, tap button_play, wait 3, link 10, "
      "wait 1"},
