@@ -1,6 +1,7 @@
 #include "engine/core/alpha_map.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
@@ -91,6 +92,40 @@ PictureAlpha AlphaMap::in_rect(int x0, int y0, int x1, int y1) const {
     if (all_set(opaque_, bx0, by0, bx1, by1)) return PictureAlpha::opaque;
     if (all_set(clear_, bx0, by0, bx1, by1)) return PictureAlpha::clear;
     return PictureAlpha::mixed;
+}
+
+AlphaMap::Box AlphaMap::non_clear_box(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    if (x1 <= x0 || y1 <= y0) return {};
+    if (clear_.empty()) {
+        if (whole_ == PictureAlpha::clear) return {};
+        return {x0, y0, x1, y1};
+    }
+    const int bx0 = x0 / kBlock, by0 = y0 / kBlock;
+    const int bx1 = (x1 - 1) / kBlock, by1 = (y1 - 1) / kBlock;
+    int lo_x = bx1 + 1, hi_x = bx0 - 1, lo_y = by1 + 1, hi_y = by0 - 1;
+    for (int by = by0; by <= by1; ++by) {
+        const std::uint64_t* row = &clear_[static_cast<std::size_t>(by) * words_per_row_];
+        for (int w = bx0 / 64; w <= bx1 / 64; ++w) {
+            const int lo = w == bx0 / 64 ? bx0 % 64 : 0;
+            const int hi = w == bx1 / 64 ? bx1 % 64 : 63;
+            const std::uint64_t mask =
+                (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) &
+                ~((std::uint64_t{1} << lo) - 1);
+            const std::uint64_t marked = ~row[w] & mask;  // blocks that are not all clear
+            if (!marked) continue;
+            lo_x = std::min(lo_x, w * 64 + std::countr_zero(marked));
+            hi_x = std::max(hi_x, w * 64 + 63 - std::countl_zero(marked));
+            lo_y = std::min(lo_y, by);
+            hi_y = std::max(hi_y, by);
+        }
+    }
+    if (hi_x < lo_x) return {};
+    return {std::max(x0, lo_x * kBlock), std::max(y0, lo_y * kBlock),
+            std::min(x1, (hi_x + 1) * kBlock), std::min(y1, (hi_y + 1) * kBlock)};
 }
 
 }  // namespace engine

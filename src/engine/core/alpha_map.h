@@ -30,7 +30,13 @@ public:
     // Pixels [x0, x1) x [y0, y1) of the picture.
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
+
+    // The smallest box holding every pixel of the region that may not be clear (whole
+    // blocks, so it errs towards larger), clamped to the picture; empty when all are clear.
+    // Unknown content gives the whole region.
+    Box non_clear_box(int x0, int y0, int x1, int y1) const;
 
 private:
     bool all_set(const std::vector<std::uint64_t>& plane, int bx0, int by0, int bx1, int by1) const;

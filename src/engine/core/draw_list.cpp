@@ -70,9 +70,15 @@ void DrawList::clear() {
     primitives_ = 0;
 }
 
-DrawCommand& DrawList::command_for(TextureHandle texture, BlendMode blend) {
-    const bool clipped = !clips_.empty();
-    const ClipRect clip = clipped ? clips_.back() : ClipRect{};
+std::optional<ClipRect> DrawList::current_clip() const {
+    if (clips_.empty()) return std::nullopt;
+    return clips_.back();
+}
+
+DrawCommand& DrawList::command_for(TextureHandle texture, BlendMode blend,
+                                   std::optional<ClipRect> clip_rect) {
+    const bool clipped = clip_rect.has_value();
+    const ClipRect clip = clip_rect.value_or(ClipRect{});
     if (!commands_.empty()) {
         DrawCommand& last = commands_.back();
         if (last.texture == texture && last.blend == blend && last.clipped == clipped &&
@@ -89,15 +95,16 @@ DrawCommand& DrawList::command_for(TextureHandle texture, BlendMode blend) {
     return cmd;
 }
 
-void DrawList::add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4]) {
+void DrawList::add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4],
+                        std::optional<ClipRect> visible) {
     // Twice the signed area of the quad (a parallelogram or a trapezoid): none, no pixels.
     const Vertex &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
     const float twice = (a.x - c.x) * (b.y - d.y) - (b.x - d.x) * (a.y - c.y);
     if (!(std::abs(twice) > 1e-6f)) return;
-    if (bounds_ || !clips_.empty()) {
-        const ClipRect box = clips_.empty() ? *bounds_
-                             : bounds_      ? intersect(*bounds_, clips_.back())
-                                            : clips_.back();
+    std::optional<ClipRect> clip = current_clip();
+    if (visible) clip = clip ? intersect(*clip, *visible) : *visible;
+    if (bounds_ || clip) {
+        const ClipRect box = !clip ? *bounds_ : bounds_ ? intersect(*bounds_, *clip) : *clip;
         const auto [left, right] = std::minmax({a.x, b.x, c.x, d.x});
         const auto [top, bottom] = std::minmax({a.y, b.y, c.y, d.y});
         if (right <= static_cast<float>(box.x) || left >= static_cast<float>(box.x + box.width) ||
@@ -105,7 +112,7 @@ void DrawList::add_quad(TextureHandle texture, BlendMode blend, const Vertex (&c
             return;
         }
     }
-    DrawCommand& cmd = command_for(texture, blend);
+    DrawCommand& cmd = command_for(texture, blend, clip);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
@@ -116,7 +123,7 @@ void DrawList::add_quad(TextureHandle texture, BlendMode blend, const Vertex (&c
 void DrawList::add_triangles(TextureHandle texture, BlendMode blend,
                              std::span<const Vertex> vertices, std::span<const int> indices) {
     if (vertices.empty() || indices.size() < 3) return;
-    DrawCommand& cmd = command_for(texture, blend);
+    DrawCommand& cmd = command_for(texture, blend, current_clip());
     const int base = static_cast<int>(vertices_.size());
     const int count = static_cast<int>(vertices.size());
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());

@@ -60,8 +60,10 @@ public:
     void set_bounds(std::optional<ClipRect> bounds);
 
     // Quad corners in order: lower left, lower right, upper right, upper left (of the
-    // picture as shown); drawn as two triangles.
-    void add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4]);
+    // picture as shown); drawn as two triangles. `visible`: pixels outside it would draw
+    // nothing (its picture is clear there), so the quad is clipped to it as well.
+    void add_quad(TextureHandle texture, BlendMode blend, const Vertex (&corners)[4],
+                  std::optional<ClipRect> visible = std::nullopt);
     // Indices are relative to the given vertices.
     void add_triangles(TextureHandle texture, BlendMode blend, std::span<const Vertex> vertices,
                        std::span<const int> indices);
@@ -82,7 +84,8 @@ public:
     double filled_pixels() const;
 
 private:
-    DrawCommand& command_for(TextureHandle texture, BlendMode blend);
+    DrawCommand& command_for(TextureHandle texture, BlendMode blend, std::optional<ClipRect> clip);
+    std::optional<ClipRect> current_clip() const;
 
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

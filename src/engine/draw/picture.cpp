@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
@@ -64,8 +65,55 @@ const SpriteFrame::AlphaMemo& texel_alpha(const SpriteFrame& frame, const AlphaM
         memo.texture = handle;
         memo.texels = t;
         memo.alpha = frame.texture->alpha_in(t.x0, t.y0, t.x1, t.y1);
+        memo.non_clear = memo.alpha == PictureAlpha::mixed
+                             ? frame.texture->non_clear_in(t.x0, t.y0, t.x1, t.y1)
+                             : AlphaMap::Box{};
     }
     return memo;
+}
+
+// Window pixels outside which a quad reads only clear texels, so draws nothing: the texels
+// that may not be clear, with the one texel around them that linear filtering reads, mapped
+// through the quad and rounded outwards with a pixel to spare. Null where that would not
+// save a fifth of the quad, or the quad maps texels turned (a rotated frame).
+std::optional<ClipRect> visible_part(const Vertex (&q)[4], const AlphaMap::Box& texels, float tex_w,
+                                     float tex_h) {
+    if (texels.empty() || q[1].v != q[0].v || q[3].u != q[0].u) return std::nullopt;
+    const float du = q[1].u - q[0].u, dv = q[3].v - q[0].v;
+    if (du == 0 || dv == 0) return std::nullopt;
+    const auto along = [](float value, float from, float span) {
+        return std::clamp((value - from) / span, 0.0f, 1.0f);
+    };
+    const float s0 = along(static_cast<float>(texels.x0 - 1) / tex_w, q[0].u, du);
+    const float s1 = along(static_cast<float>(texels.x1 + 1) / tex_w, q[0].u, du);
+    const float t0 = along(static_cast<float>(texels.y0 - 1) / tex_h, q[0].v, dv);
+    const float t1 = along(static_cast<float>(texels.y1 + 1) / tex_h, q[0].v, dv);
+    // The quad is a parallelogram: corner 0 plus s along its first side and t along its last.
+    const float ex = q[1].x - q[0].x, ey = q[1].y - q[0].y;
+    const float fx = q[3].x - q[0].x, fy = q[3].y - q[0].y;
+    float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    float qleft = INFINITY, qright = -INFINITY, qtop = INFINITY, qbottom = -INFINITY;
+    for (const float s : {s0, s1}) {
+        for (const float t : {t0, t1}) {
+            const float x = q[0].x + s * ex + t * fx, y = q[0].y + s * ey + t * fy;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    for (const Vertex& v : q) {
+        qleft = std::min(qleft, v.x), qright = std::max(qright, v.x);
+        qtop = std::min(qtop, v.y), qbottom = std::max(qbottom, v.y);
+    }
+    if (!std::isfinite(left + right + top + bottom)) return std::nullopt;
+    const ClipRect box{static_cast<int>(std::floor(left)) - 1,
+                       static_cast<int>(std::floor(top)) - 1,
+                       static_cast<int>(std::ceil(right - std::floor(left))) + 2,
+                       static_cast<int>(std::ceil(bottom - std::floor(top))) + 2};
+    const double whole = static_cast<double>(qright - qleft) * (qbottom - qtop);
+    const double kept = static_cast<double>(std::min<float>(box.width, qright - qleft)) *
+                        std::min<float>(box.height, qbottom - qtop);
+    if (!(kept < 0.8 * whole)) return std::nullopt;
+    return box;
 }
 
 }  // namespace
@@ -119,7 +167,10 @@ void draw_picture(const DrawContext& ctx, const SpriteFrame& frame, const Rect& 
         return Vertex{p.x, p.y, rgba, u, v};
     };
     const Vertex quad[4] = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
-    ctx.list.add_quad(frame.texture->handle(), blend, quad);
+    const std::optional<ClipRect> visible = alpha.alpha == PictureAlpha::mixed
+                                                ? visible_part(quad, alpha.non_clear, tex_w, tex_h)
+                                                : std::nullopt;
+    ctx.list.add_quad(frame.texture->handle(), blend, quad, visible);
 }
 
 void draw_solid_rect(const DrawContext& ctx, const Rect& rect, Color4 color) {

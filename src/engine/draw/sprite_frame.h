@@ -27,6 +27,7 @@ struct SpriteFrame {
         std::uint32_t texture = 0;  // the texture's handle; 0: nothing kept
         AlphaMap::Box texels;       // what was asked
         PictureAlpha alpha = PictureAlpha::mixed;
+        AlphaMap::Box non_clear;  // of those texels, the ones that may not be clear
     };
     mutable AlphaMemo alpha_memo;
 

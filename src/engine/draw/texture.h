@@ -28,6 +28,13 @@ public:
         const int s = texel_scale_;
         return info_.alpha.in_rect(x0 * s, y0 * s, x1 * s, y1 * s);
     }
+    // Of those points, the box of the ones that may not be clear.
+    AlphaMap::Box non_clear_in(int x0, int y0, int x1, int y1) const {
+        const int s = texel_scale_;
+        const AlphaMap::Box b = info_.alpha.non_clear_box(x0 * s, y0 * s, x1 * s, y1 * s);
+        if (b.empty()) return {};
+        return {b.x0 / s, b.y0 / s, (b.x1 + s - 1) / s, (b.y1 + s - 1) / s};
+    }
     Size content_size() const {
         return {static_cast<float>(width()), static_cast<float>(height())};
     }

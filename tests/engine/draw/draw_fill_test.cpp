@@ -38,6 +38,26 @@ TEST(AlphaMapTest, RegionsAreOpaqueClearOrMixed) {
     EXPECT_EQ(AlphaMap{}.in_rect(0, 0, 4, 4), PictureAlpha::mixed);
 }
 
+TEST(AlphaMapTest, NonClearBoxHoldsEveryPixelThatIsNotClear) {
+    const std::vector<std::uint8_t> px = halves();
+    const AlphaMap map = AlphaMap::of_rgba(px.data(), 16, 8, 16 * 4);
+    struct Row {
+        int x0, y0, x1, y1;
+        AlphaMap::Box expected;
+    };
+    for (const Row& r :
+         {Row{0, 0, 16, 8, {0, 0, 16, 8}}, Row{4, 2, 12, 6, {4, 2, 8, 6}}, Row{8, 0, 12, 8, {}},
+          Row{7, 0, 14, 3, {7, 0, 14, 3}}, Row{-4, -4, 40, 40, {0, 0, 16, 8}}}) {
+        const AlphaMap::Box b = map.non_clear_box(r.x0, r.y0, r.x1, r.y1);
+        const bool same = b.x0 == r.expected.x0 && b.y0 == r.expected.y0 && b.x1 == r.expected.x1 &&
+                          b.y1 == r.expected.y1;
+        EXPECT_TRUE(same || (b.empty() && r.expected.empty()))
+            << r.x0 << "," << r.y0 << " " << r.x1 << "," << r.y1 << ": " << b.x0 << "," << b.y0
+            << " " << b.x1 << "," << b.y1;
+    }
+    EXPECT_TRUE(AlphaMap::all_opaque(4, 4).non_clear_box(1, 1, 3, 3).x1 == 3);
+}
+
 class DrawFill : public EngineTest {
 protected:
     void SetUp() override {
@@ -121,6 +141,33 @@ TEST_F(DrawFill, FilledPixelsCountWhatIsOnScreenAndInsideClips) {
     EXPECT_NEAR(list.filled_pixels(), 10000 + 2500, 1e-3);
     list.set_bounds(ClipRect{0, 0, 60, 60});
     EXPECT_NEAR(list.filled_pixels(), 3600 + 100, 1e-3);
+}
+
+// A picture mostly clear around its middle is clipped to what it can draw (with the texel
+// that filtering reads beside it and a pixel to spare), so its clear margin fills nothing; one
+// that would save little keeps sharing its batch.
+TEST_F(DrawFill, MostlyClearPicturesAreClippedToWhatTheyDraw) {
+    std::vector<std::uint8_t> px(64 * 16 * 4, 0);
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 28; x < 36; ++x) px[(y * 64 + x) * 4 + 3] = 255;
+    }
+    Texture* middle = TextureCache::instance().add_pixels("middle", px.data(), 64, 16);
+    Sprite* s = Sprite::create_with_texture(middle, {{0, 0}, {64, 16}});
+    s->set_position(240, 400);
+    s->set_scale(4);  // 256 x 64 on screen, the opaque square 32 x 32
+    scene->add_child(s);
+    const DrawList& list = draw();
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_TRUE(list.commands()[0].clipped);
+    EXPECT_GE(list.filled_pixels(), 32.0 * 32);
+    EXPECT_LE(list.filled_pixels(), 44.0 * 44);
+
+    s->set_visible(false);
+    Sprite* narrow = Sprite::create_with_texture(middle, {{27, 3}, {10, 10}});
+    narrow->set_position(240, 400);  // more than four fifths of it may draw
+    scene->add_child(narrow);
+    ASSERT_EQ(draw().commands().size(), 1u);
+    EXPECT_FALSE(draw().commands()[0].clipped);
 }
 
 }  // namespace
