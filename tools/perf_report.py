@@ -172,7 +172,8 @@ def figure_table():
               for j, w in enumerate(PLACES) for i, r in enumerate(RENDERERS)],
             *[f(f"start_menu_{r}_{b}", "Start-up", "Process start to the playable menu",
                 f"BM_PlayableMenu/{i}/{b}", "real", "ms",
-                Target(limit_counter="target_ms", text=menu))
+                Target(limit_counter="target_ms", text=menu),
+                details="its floor, the preload steps' delays, {delays_ms:,.0f} ms")
               for b in (0, 2) for i, r in enumerate(RENDERERS)],
             *[f(f"level_peak_{r}", "Start-up", "Peak resident memory in a level of mode 3, "
                 "1080 × 1920", f"BM_PeakMemoryMode3Level/{i}/0", "peak_rss_MB", "MB",
