@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Backend;
+
 // The audio engine a backend implements. File names are resource names as the game
 // passes them; the backend resolves them (FileUtils::full_path).
 class AudioEngine {
@@ -12,6 +14,8 @@ public:
 
     // The installed backend's audio, or a silent engine when none is installed.
     static AudioEngine& instance();
+    // Whose audio instance() answers; the director hands over every backend it installs.
+    static void use_backend(Backend* backend);
 
     virtual void preload_effect(const std::string& file) = 0;
     // Returns an id for stop_effect; 0 when nothing plays. pitch 1 = unchanged,

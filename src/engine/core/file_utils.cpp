@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/scene/director.h"
+#include "engine/core/backend.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -117,8 +117,8 @@ std::string absolute_directory(const std::string& directory) {
 std::string FileUtils::writable_path() const {
     if (no_writable_path_) return {};
     if (!writable_path_.empty()) return writable_path_;
-    if (Backend* backend = Director::instance().backend()) {
-        return absolute_directory(backend->writable_directory());
+    if (backend_) {
+        return absolute_directory(backend_->writable_directory());
     }
     return {};
 }

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Backend;
+
 // Why a whole-file read gave nothing.
 enum class FileReadError { none, missing, too_large, unreadable };
 
@@ -42,8 +44,12 @@ public:
 
     // Back to a fresh process: no resource root, no explicit writable directory.
     void reset();
+    // Whose writable directory writable_path() answers when none was set; the director
+    // hands it over with every backend it installs.
+    void use_backend(Backend* backend) { backend_ = backend; }
 
 private:
+    Backend* backend_ = nullptr;
     std::string resource_root_;
     std::string writable_path_;
     bool no_writable_path_ = false;

@@ -4,6 +4,7 @@
 #include "engine/readers/reader_log.h"
 #include "engine/core/resource_names.h"
 #include "engine/draw/texture_cache.h"
+#include "engine/scene/director.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,12 @@ std::shared_ptr<const LoadedFont> read_font(std::string_view fnt_file) {
 BMFontCache& BMFontCache::instance() {
     static BMFontCache cache;
     return cache;
+}
+
+// Fonts hold texture pointers: the texture cache is attached first and emptied after.
+BMFontCache::BMFontCache() {
+    TextureCache::instance();
+    Director::instance().attach([this] { clear(); });
 }
 
 std::shared_ptr<const LoadedFont> BMFontCache::load(std::string_view fnt_file) {

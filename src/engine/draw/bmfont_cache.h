@@ -29,6 +29,8 @@ public:
     void clear() { fonts_.clear(); }
 
 private:
+    BMFontCache();
+
     std::map<std::string, std::shared_ptr<const LoadedFont>, std::less<>> fonts_;
 };
 

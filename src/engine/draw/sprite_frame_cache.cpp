@@ -3,12 +3,21 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/draw/texture_cache.h"
+#include "engine/scene/director.h"
 
 namespace engine {
 
 SpriteFrameCache& SpriteFrameCache::instance() {
     static SpriteFrameCache cache;
     return cache;
+}
+
+// Frames point into textures: the texture cache is made (and attached) first, so a
+// shutdown empties this one before it.
+SpriteFrameCache::SpriteFrameCache() {
+    TextureCache::instance();
+    Director::instance().attach([this] { clear(); });
 }
 
 void SpriteFrameCache::add_frame(std::string_view name, const SpriteFrame& frame) {

@@ -35,6 +35,8 @@ public:
     void clear();
 
 private:
+    SpriteFrameCache();
+
     std::unordered_map<std::string, SpriteFrame> frames_;
     std::unordered_set<std::string> loaded_files_;
     std::unordered_set<std::string> unavailable_;

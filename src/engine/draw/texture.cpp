@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/scene/director.h"
+#include "engine/draw/texture_cache.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ TextureHandle Texture::replace(TextureInfo info, int texel_scale) {
 
 void Texture::set_antialias(bool on) {
     antialias_ = on;
-    if (Backend* backend = Director::instance().backend()) {
+    if (Backend* backend = TextureCache::instance().backend()) {
         backend->set_texture_filter(info_.handle,
                                     on ? TextureFilter::linear : TextureFilter::nearest);
     }

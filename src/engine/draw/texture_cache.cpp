@@ -35,6 +35,11 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+TextureCache::TextureCache() {
+    Director::instance().attach([this] { clear(); },
+                                [this](Backend* backend) { backend_ = backend; });
+}
+
 Texture* TextureCache::find(std::string_view file) const {
     auto it = textures_.find(FileUtils::instance().full_path(file));
     if (it == textures_.end()) it = textures_.find(std::string(file));
@@ -49,7 +54,7 @@ Texture* TextureCache::add_image(std::string_view file) {
     std::string path = FileUtils::instance().full_path(file);
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     if (failed_.count(path)) return nullptr;
-    if (!Director::instance().backend()) {
+    if (!backend_) {
         log_error("engine", "texture '" + std::string(file) + "': no backend installed");
         return nullptr;
     }
@@ -64,7 +69,7 @@ Texture* TextureCache::add_image(std::string_view file) {
 
 bool TextureCache::load(const std::string& path, std::string_view file, TextureInfo& out,
                         bool quiet, std::string* why) {
-    Backend* backend = Director::instance().backend();
+    Backend* backend = backend_;
     if (!backend) return false;
     // Read through the file reader (never a FIFO or a device) and judged by its header
     // before any decoding: a small file may declare a gigapixel.
@@ -130,7 +135,7 @@ bool TextureCache::load_twin(const std::string& path, std::string_view file, Tex
         (out.width != 2 * original.width || out.height != 2 * original.height)) {
         why = "is " + std::to_string(out.width) + "x" + std::to_string(out.height) + ", not twice " +
               std::to_string(original.width) + "x" + std::to_string(original.height);
-        Director::instance().backend()->free_texture(out.handle);
+        backend_->free_texture(out.handle);
         out = {};
     }
     if (why.empty()) return true;
@@ -161,7 +166,7 @@ void TextureCache::choose_set() {
 
 // Pictures already loaded follow the set in place; one that cannot leaves its old pixels.
 void TextureCache::change_set() {
-    Backend* backend = Director::instance().backend();
+    Backend* backend = backend_;
     if (!backend) return;
     std::size_t changed = 0;
     for (auto& [key, texture] : textures_) {
@@ -186,7 +191,7 @@ void TextureCache::reset_scales() {
 Texture* TextureCache::add_pixels(std::string_view key, const std::uint8_t* rgba, int width,
                                   int height) {
     if (Texture* found = find(key)) return found;
-    Backend* backend = Director::instance().backend();
+    Backend* backend = backend_;
     if (!backend || !rgba || width <= 0 || height <= 0) {
         log_warning("engine", "texture '" + std::string(key) + "': cannot be made from pixels");
         return nullptr;
@@ -208,9 +213,8 @@ Texture* TextureCache::insert(std::string key, TextureInfo info, int texel_scale
 }
 
 void TextureCache::clear() {
-    Backend* backend = Director::instance().backend();
-    if (backend) {
-        for (auto& [key, texture] : textures_) backend->free_texture(texture->handle());
+    if (backend_) {
+        for (auto& [key, texture] : textures_) backend_->free_texture(texture->handle());
     }
     textures_.clear();
     failed_.clear();

@@ -47,11 +47,14 @@ public:
     std::size_t pixel_bytes() const;
     // Frees every texture in the backend. Nodes must no longer use them.
     void clear();
+    // The backend textures are made in, as the director hands it over; null without one.
+    Backend* backend() const { return backend_; }
 
     // Back to one set and the default scales (a fresh engine).
     void reset_scales();
 
 private:
+    TextureCache();
     Texture* insert(std::string key, TextureInfo info, int texel_scale = 1);
     void choose_set();
     // Decodes a checked picture file; false (after one warning naming `file` unless quiet)
@@ -72,6 +75,7 @@ private:
     std::optional<std::unordered_set<std::string>> twins_;
     std::unordered_set<std::string> failed_twins_;
 
+    Backend* backend_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     std::unordered_set<std::string> failed_;
 };

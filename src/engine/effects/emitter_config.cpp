@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/readers/plist.h"
+#include "engine/scene/director.h"
 
 namespace engine {
 
@@ -102,6 +103,8 @@ namespace {
 
 std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>>& emitter_cache() {
     static std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>> cache;
+    static const bool attached = (Director::instance().attach([] { cache.clear(); }), true);
+    (void)attached;
     return cache;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/layout/layout_document.h"
 #include "engine/readers/reader_log.h"
+#include "engine/scene/director.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image_view.h"
 #include "engine/widgets/label_atlas.h"
@@ -37,6 +38,8 @@ using DocumentCache = std::map<std::string, std::shared_ptr<const CachedDocument
 
 DocumentCache& cache() {
     static DocumentCache documents;
+    static const bool attached = (Director::instance().attach([] { documents.clear(); }), true);
+    (void)attached;
     return documents;
 }
 

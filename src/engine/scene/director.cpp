@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/draw/sprite_frame_cache.h"
-#include "engine/draw/texture_cache.h"
-#include "engine/effects/emitter_config.h"
-#include "engine/draw/bmfont_cache.h"
-#include "engine/layout/layout_loader.h"
+#include "engine/core/audio_engine.h"
 #include "engine/scene/application.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -27,6 +23,16 @@ Director::BusyScope::~BusyScope() {
 
 void Director::set_backend(Backend* backend) {
     backend_ = backend;
+    FileUtils::instance().use_backend(backend);
+    AudioEngine::use_backend(backend);
+    for (const Attached& part : attached_) {
+        if (part.use) part.use(backend);
+    }
+}
+
+void Director::attach(std::function<void()> clear, std::function<void(Backend*)> use) {
+    if (use) use(backend_);
+    attached_.push_back({std::move(clear), std::move(use)});
 }
 
 // ---- view ----
@@ -265,12 +271,7 @@ void Director::shutdown() {
     }
     drain_pool();
     drain_graveyard();
-    clear_layout_cache();
-    clear_emitter_cache();
-    SpriteFrameCache::instance().clear();
-    // Fonts hold texture pointers: they go with the textures.
-    BMFontCache::instance().clear();
-    TextureCache::instance().clear();
+    for (auto part = attached_.rbegin(); part != attached_.rend(); ++part) part->clear();
     draw_list_.clear();
     loop_running_ = true;
     drawing_ = true;

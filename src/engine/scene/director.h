@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,15 @@ public:
     static Director& instance();
 
     // Not owned. Installing null detaches (what a backend does when it goes away).
+    // Hands the backend to the file utilities, the audio engine and every attached part.
     void set_backend(Backend* backend);
     Backend* backend() const { return backend_; }
+
+    // For a part above the director that keeps state (a cache): `clear` runs at every
+    // shutdown, last attached first, so a cache that touches the caches it points into
+    // before attaching itself is emptied before them; `use`, when given, gets the backend
+    // now and at every set_backend (null when it goes).
+    void attach(std::function<void()> clear, std::function<void(Backend*)> use = {});
 
     // --- view ---
     bool has_view() const;
@@ -92,8 +100,9 @@ public:
     void defer_delete(Node* node) { graveyard_.push_back(node); }
     void autorelease(Node* node) { pool_.push_back(node); }
 
-    // Ends every scene; frees all nodes and listeners and empties every cache (layout
-    // documents, fonts, sprite frames, textures); the loop as when the process started.
+    // Ends every scene; frees all nodes and listeners and empties every attached cache
+    // (layout documents, emitter lists, sprite frames, fonts, textures); the loop as when
+    // the process started.
     // Keeps the backend, the view attributes and the file utilities' settings, so a backend
     // made after the resource root was set still finds it.
     void shutdown();
@@ -127,7 +136,13 @@ private:
     void drain_pool();
     void queue(Change change, Scene* scene);
 
+    struct Attached {
+        std::function<void()> clear;
+        std::function<void(Backend*)> use;
+    };
+
     Backend* backend_ = nullptr;
+    std::vector<Attached> attached_;
     ViewAttributes attributes_;
     double frame_interval_ = 1.0 / 60.0;
     bool loop_running_ = true;
