@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/scene/director.h"
+#include "engine/sdl_surface/surface_alpha.h"
 #include "engine/core/file_utils.h"
 #include "engine/core/log.h"
 
@@ -22,26 +23,6 @@ std::string make_temp_dir() {
         return {};
     }
     return pattern + "/";
-}
-
-// As the SDL backend reads a decoded picture's alpha: the same draw lists on both.
-AlphaMap alpha_map(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
-        !SDL_HasColorKey(surface)) {
-        return AlphaMap::all_opaque(surface->w, surface->h);
-    }
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return {};
-    AlphaMap map;
-    if (SDL_LockSurface(rgba) == 0) {
-        map = AlphaMap::of_rgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
-                                rgba->pitch);
-        SDL_UnlockSurface(rgba);
-    }
-    if (rgba != surface) SDL_FreeSurface(rgba);
-    return map;
 }
 
 }  // namespace
@@ -168,7 +149,7 @@ TextureInfo HeadlessBackend::load_texture(const std::string&, const std::uint8_t
                                           std::size_t size) {
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
     if (!surface) return {};
-    TextureInfo info{next_texture_++, surface->w, surface->h, alpha_map(surface)};
+    TextureInfo info{next_texture_++, surface->w, surface->h, surface_alpha(surface)};
     SDL_FreeSurface(surface);
     textures_[info.handle] = {info.width, info.height, TextureFilter::linear};
     return info;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/scene/director.h"
+#include "engine/sdl_surface/surface_alpha.h"
 #include "engine/sdl/triangle_split.h"
 #include "engine/sdl/user_directory.h"
 #include "engine/core/log.h"
@@ -59,27 +60,6 @@ bool is_windowless_driver(const std::string& driver) {
     return driver == "offscreen" || driver == "dummy";
 }
 
-// Where a decoded picture is opaque or clear, for drawing it without blending or not at all.
-// The headless backend keeps the same reading, so both give the same draw lists.
-AlphaMap alpha_map(SDL_Surface* surface) {
-    if (!surface) return {};
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
-        !SDL_HasColorKey(surface)) {
-        return AlphaMap::all_opaque(surface->w, surface->h);
-    }
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return {};
-    AlphaMap map;
-    if (SDL_LockSurface(rgba) == 0) {
-        map = AlphaMap::of_rgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
-                                rgba->pitch);
-        SDL_UnlockSurface(rgba);
-    }
-    if (rgba != surface) SDL_FreeSurface(rgba);
-    return map;
-}
 
 std::string with_separator(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
@@ -373,7 +353,7 @@ TextureInfo SdlBackend::load_texture(const std::string& path, const std::uint8_t
     SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
     if (!surface) return {};
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    AlphaMap alpha = texture ? alpha_map(surface) : AlphaMap{};
+    AlphaMap alpha = texture ? surface_alpha(surface) : AlphaMap{};
     SDL_FreeSurface(surface);
     if (!texture) log_warning(kTag, "cannot make a texture of '" + path + "': " + sdl_error());
     TextureInfo info = adopt(texture);
