@@ -13,6 +13,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/effects/skeleton_node.h"
 #include "engine/layout/layout_loader.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/readers/plist_atlas.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"

@@ -16,7 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/effects/particle_batch_node.h"
 #include "engine/effects/particle_system.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/sprite_frame_cache.h"

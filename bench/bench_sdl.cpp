@@ -23,7 +23,7 @@
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
 #include "engine/effects/particle_system.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/sdl_backend.h"

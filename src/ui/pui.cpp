@@ -10,7 +10,7 @@
 #include "engine/draw/texture.h"
 #include "engine/effects/particle_system.h"
 #include "engine/layout/layout_loader.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/scene/director.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label_atlas.h"

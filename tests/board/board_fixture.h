@@ -12,7 +12,7 @@
 #include "engine/draw/sprite.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/layout/layout_loader.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"

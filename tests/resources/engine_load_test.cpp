@@ -16,7 +16,7 @@
 #include "engine/layout/layout_loader.h"
 #include "engine/core/log.h"
 #include "engine/effects/particle_system.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/effects/skeleton_node.h"
 

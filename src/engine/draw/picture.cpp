@@ -7,7 +7,7 @@
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/texture.h"
 #include "engine/draw/texture_cache.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 
 namespace engine {
 namespace {

@@ -34,9 +34,4 @@ AtlasDescription parse_atlas(const PlistValue& root, std::string_view source,
 // Reads an atlas resource; the texture defaults to the plist's name with ".png".
 AtlasDescription load_atlas_description(const std::string& name);
 
-// Adds every frame (and alias) of an atlas resource to the sprite-frame cache, with the texture
-// resolved beside the plist. Returns the number of frames added: 0 for an atlas already loaded,
-// and 0 after one log line for a damaged atlas, a missing texture or a frame outside it.
-std::size_t load_sprite_frames(std::string_view name);
-
 }  // namespace engine

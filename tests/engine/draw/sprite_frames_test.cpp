@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/widgets/image_view.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/draw/sprite_frame_cache.h"
 #include "engine/draw/sprite.h"
 #include "engine/draw/texture.h"

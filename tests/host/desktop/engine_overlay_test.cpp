@@ -9,7 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/core/key_codes.h"
 #include "engine/draw/sprite_frame_cache.h"
-#include "engine/readers/plist_atlas.h"
+#include "engine/draw/sprite_atlas.h"
 #include "engine/widgets/image_view.h"
 #include "engine/widgets/text_bmfont.h"
 #include "host/desktop/desktop_host.h"
