@@ -355,6 +355,37 @@ TEST(HeadlessLifetime, GoingAwayResetsTheFileUtilitiesAndEveryCache) {
     }
 }
 
+// The director hands each backend on: the caches and the audio use the one installed and no
+// other, and a backend going away takes its textures with it.
+TEST(HeadlessLifetime, CachesAndAudioUseTheInstalledBackendOnly) {
+    const std::uint8_t pixel[4] = {255, 0, 0, 255};
+    {
+        HeadlessBackend first;
+        EXPECT_EQ(TextureCache::instance().backend(), &first);
+        EXPECT_EQ(&AudioEngine::instance(), &first.recorded_audio());
+        ASSERT_NE(TextureCache::instance().add_pixels("red", pixel, 1, 1), nullptr);
+        EXPECT_EQ(first.live_texture_count(), 1u);
+        Director::instance().shutdown();
+        EXPECT_EQ(first.live_texture_count(), 0u);
+        EXPECT_EQ(TextureCache::instance().size(), 0u);
+        EXPECT_EQ(TextureCache::instance().backend(), &first);  // kept through a shutdown
+    }
+    EXPECT_EQ(TextureCache::instance().backend(), nullptr);
+    {
+        const LogCapture log;
+        EXPECT_EQ(TextureCache::instance().add_pixels("red", pixel, 1, 1), nullptr);
+        EXPECT_TRUE(log.contains("cannot be made from pixels"));
+    }
+    EXPECT_NE(dynamic_cast<SilentAudioEngine*>(&AudioEngine::instance()), nullptr);
+    EXPECT_EQ(FileUtils::instance().writable_path(), "");
+
+    HeadlessBackend second;
+    EXPECT_EQ(TextureCache::instance().backend(), &second);
+    EXPECT_EQ(&AudioEngine::instance(), &second.recorded_audio());
+    ASSERT_NE(TextureCache::instance().add_pixels("red", pixel, 1, 1), nullptr);
+    EXPECT_EQ(second.live_texture_count(), 1u);
+}
+
 TEST(HeadlessLifetime, VisibleSizeIsTheViewSize) {
     HeadlessOptions options;
     options.view_size = {320, 480};
