@@ -36,7 +36,8 @@ std::shared_ptr<const LoadedFont> read_font(std::string_view fnt_file) {
 }  // namespace
 
 BMFontCache& BMFontCache::instance() {
-    static BMFontCache cache;
+    // Never destroyed, like the texture cache: the director may still clear it at exit.
+    static BMFontCache& cache = *new BMFontCache;
     return cache;
 }
 

@@ -9,7 +9,8 @@
 namespace engine {
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
+    // Never destroyed, like the texture cache: the director may still clear it at exit.
+    static SpriteFrameCache& cache = *new SpriteFrameCache;
     return cache;
 }
 

@@ -31,7 +31,9 @@ const char* read_error_text(FileReadError error) {
 }  // namespace
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
+    // Never destroyed: a backend made before it (a static one, in a fuzzer) may shut the
+    // director down at exit, after the statics made later are gone.
+    static TextureCache& cache = *new TextureCache;
     return cache;
 }
 

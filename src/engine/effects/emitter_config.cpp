@@ -102,9 +102,13 @@ std::optional<EmitterConfig> load_emitter(const std::string& path) {
 namespace {
 
 std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>>& emitter_cache() {
-    static std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>> cache;
-    static const bool attached = (Director::instance().attach([] { cache.clear(); }), true);
-    (void)attached;
+    using Cache = std::map<std::string, std::shared_ptr<const EmitterConfig>, std::less<>>;
+    // Never destroyed, like the texture cache: the director may still clear it at exit.
+    static Cache& cache = []() -> Cache& {
+        auto* made = new Cache;
+        Director::instance().attach([made] { made->clear(); });
+        return *made;
+    }();
     return cache;
 }
 

@@ -37,9 +37,12 @@ std::size_t count_nodes(const LayoutNodeDesc& d) {
 using DocumentCache = std::map<std::string, std::shared_ptr<const CachedDocument>, std::less<>>;
 
 DocumentCache& cache() {
-    static DocumentCache documents;
-    static const bool attached = (Director::instance().attach([] { documents.clear(); }), true);
-    (void)attached;
+    // Never destroyed, like the texture cache: the director may still clear it at exit.
+    static DocumentCache& documents = []() -> DocumentCache& {
+        auto* made = new DocumentCache;
+        Director::instance().attach([made] { made->clear(); });
+        return *made;
+    }();
     return documents;
 }
 
