@@ -39,7 +39,9 @@ TextureCache& TextureCache::instance() {
 
 TextureCache::TextureCache() {
     Director::instance().attach([this] { clear(); },
-                                [this](Backend* backend) { backend_ = backend; });
+                                [this](Backend* backend) { backend_ = backend; },
+                                [this](float scale) { set_frame_scale(scale); },
+                                [this] { reset_scales(); });
 }
 
 Texture* TextureCache::find(std::string_view file) const {

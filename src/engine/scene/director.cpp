@@ -12,6 +12,14 @@
 
 namespace engine {
 
+namespace {
+
+// The scale the last draw list was built at, for a part that attaches after it (the one
+// director makes this the director's own).
+float last_frame_scale = 1;
+
+}  // namespace
+
 Director& Director::instance() {
     static Director director;
     return director;
@@ -30,9 +38,12 @@ void Director::set_backend(Backend* backend) {
     }
 }
 
-void Director::attach(std::function<void()> clear, std::function<void(Backend*)> use) {
+void Director::attach(std::function<void()> clear, std::function<void(Backend*)> use,
+                      std::function<void(float)> frame_scale, std::function<void()> reset) {
     if (use) use(backend_);
-    attached_.push_back({std::move(clear), std::move(use)});
+    if (frame_scale) frame_scale(last_frame_scale);
+    attached_.push_back(
+        {std::move(clear), std::move(use), std::move(frame_scale), std::move(reset)});
 }
 
 // ---- view ----
@@ -100,7 +111,10 @@ const DrawList& Director::build_draw_list() {
     const FrameLayout frame = frame_layout();
     const float s = frame.scale > 0 ? frame.scale : 1;
     // The art set follows the scale frames are drawn at (a window resized, fullscreen).
-    TextureCache::instance().set_frame_scale(s);
+    last_frame_scale = s;
+    for (const Attached& part : attached_) {
+        if (part.frame_scale) part.frame_scale(s);
+    }
     const Affine to_window{s, 0, 0, -s, frame.origin.x, frame.origin.y + view.height * s};
     if (view.width > 0 && view.height > 0) {
         const ClipRect shown = frame.view_pixels(view);
@@ -285,7 +299,10 @@ void Director::shutdown() {
 void Director::reset() {
     shutdown();
     attributes_ = ViewAttributes{};
-    TextureCache::instance().reset_scales();
+    last_frame_scale = 1;
+    for (const Attached& part : attached_) {
+        if (part.reset) part.reset();
+    }
     FileUtils::instance().reset();
 }
 

@@ -31,8 +31,10 @@ public:
     // For a part above the director that keeps state (a cache): `clear` runs at every
     // shutdown, last attached first, so a cache that touches the caches it points into
     // before attaching itself is emptied before them; `use`, when given, gets the backend
-    // now and at every set_backend (null when it goes).
-    void attach(std::function<void()> clear, std::function<void(Backend*)> use = {});
+    // now and at every set_backend (null when it goes); `frame_scale` hears the scale each
+    // draw list is built at (the art follows it); `reset` runs at every reset().
+    void attach(std::function<void()> clear, std::function<void(Backend*)> use = {},
+                std::function<void(float)> frame_scale = {}, std::function<void()> reset = {});
 
     // --- view ---
     bool has_view() const;
@@ -139,6 +141,8 @@ private:
     struct Attached {
         std::function<void()> clear;
         std::function<void(Backend*)> use;
+        std::function<void(float)> frame_scale;
+        std::function<void()> reset;
     };
 
     Backend* backend_ = nullptr;
