@@ -64,16 +64,24 @@ AlphaMap AlphaMap::of_rgba(const std::uint8_t* rgba, int width, int height, int 
     return map;
 }
 
+namespace {
+
+// The bits of word w of a row that fall in the blocks bx0..bx1.
+std::uint64_t word_mask(int w, int bx0, int bx1) {
+    const int lo = w == bx0 / 64 ? bx0 % 64 : 0;
+    const int hi = w == bx1 / 64 ? bx1 % 64 : 63;
+    return (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) &
+           ~((std::uint64_t{1} << lo) - 1);
+}
+
+}  // namespace
+
 bool AlphaMap::all_set(const std::vector<std::uint64_t>& plane, int bx0, int by0, int bx1,
                        int by1) const {
     for (int by = by0; by <= by1; ++by) {
         const std::uint64_t* row = &plane[static_cast<std::size_t>(by) * words_per_row_];
         for (int w = bx0 / 64; w <= bx1 / 64; ++w) {
-            const int lo = w == bx0 / 64 ? bx0 % 64 : 0;
-            const int hi = w == bx1 / 64 ? bx1 % 64 : 63;
-            const std::uint64_t mask =
-                (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) &
-                ~((std::uint64_t{1} << lo) - 1);
+            const std::uint64_t mask = word_mask(w, bx0, bx1);
             if ((row[w] & mask) != mask) return false;
         }
     }
@@ -110,11 +118,7 @@ AlphaMap::Box AlphaMap::non_clear_box(int x0, int y0, int x1, int y1) const {
     for (int by = by0; by <= by1; ++by) {
         const std::uint64_t* row = &clear_[static_cast<std::size_t>(by) * words_per_row_];
         for (int w = bx0 / 64; w <= bx1 / 64; ++w) {
-            const int lo = w == bx0 / 64 ? bx0 % 64 : 0;
-            const int hi = w == bx1 / 64 ? bx1 % 64 : 63;
-            const std::uint64_t mask =
-                (hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1) &
-                ~((std::uint64_t{1} << lo) - 1);
+            const std::uint64_t mask = word_mask(w, bx0, bx1);
             const std::uint64_t marked = ~row[w] & mask;  // blocks that are not all clear
             if (!marked) continue;
             lo_x = std::min(lo_x, w * 64 + std::countr_zero(marked));
